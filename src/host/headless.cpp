@@ -1,0 +1,101 @@
+#include "host/headless.h"
+
+#include <cstdio>
+
+namespace host {
+
+bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
+                    std::string& badToken) {
+    presses.clear();
+    std::size_t at = 0;
+    while (at < script.size()) {
+        if (script[at] == ' ') {
+            ++at;
+            continue;
+        }
+        std::size_t end = script.find(' ', at);
+        if (end == std::string_view::npos) end = script.size();
+        const std::string_view token = script.substr(at, end - at);
+        std::vector<KeyPress> together;
+        std::size_t from = 0;
+        // "+" alone is the plus key; "a++" is a then plus.
+        while (from < token.size()) {
+            std::size_t plus = token.find('+', from + 1);
+            if (plus == std::string_view::npos) plus = token.size();
+            KeyPress key;
+            if (!parseKeyName(token.substr(from, plus - from), key)) {
+                badToken = std::string(token);
+                return false;
+            }
+            together.push_back(key);
+            from = plus + 1;
+        }
+        presses.push_back(std::move(together));
+        at = end;
+    }
+    return true;
+}
+
+bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name) {
+    const pc::TextGrid& grid = vga.grid;
+    const std::string base = directory + "/" + name;
+    std::FILE* bin = std::fopen((base + ".bin").c_str(), "wb");
+    if (!bin) return false;
+    for (int i = 0; i < grid.rows * grid.columns; ++i) {
+        std::fputc(grid.cells[i].character, bin);
+        std::fputc(grid.cells[i].attribute, bin);
+    }
+    bool ok = std::fclose(bin) == 0;
+    std::FILE* json = std::fopen((base + ".json").c_str(), "w");
+    if (!json) return false;
+    std::fprintf(json,
+                 "{\"mode\": %u, \"font8x8\": %s, \"rows\": %d, \"columns\": %d, \"cursorRow\": %d, "
+                 "\"cursorColumn\": %d, \"cursorStart\": %u, \"cursorEnd\": %u, \"dac\": \"",
+                 vga.videoMode, vga.font8x8 ? "true" : "false", grid.rows, grid.columns,
+                 grid.cursorRow + 1, grid.cursorColumn + 1, vga.cursorStart, vga.cursorEnd);
+    for (std::uint8_t b : vga.dac) std::fprintf(json, "%02X", b);
+    std::fputs("\"}\n", json);
+    return std::fclose(json) == 0 && ok;
+}
+
+HeadlessHost::HeadlessHost(pc::Machine& machine, HeadlessOptions options)
+    : machine_(machine), options_(std::move(options)) {}
+
+void HeadlessHost::sleepUntilUs(std::uint64_t deadlineUs) {
+    if (deadlineUs > nowUs_) nowUs_ = deadlineUs;
+}
+
+void HeadlessHost::waitForKey() {
+    if (nextPress_ == options_.keyPresses.size()) {
+        pc::pushKey(machine_.keyboard, pc::KeyCode{' ', scan::space});
+        return;
+    }
+    for (const KeyPress& key : options_.keyPresses[nextPress_++]) {
+        if (key.isBreak) machine_.keyboard.breakPending = true;
+        else pc::pushKey(machine_.keyboard, key.code);
+    }
+}
+
+void HeadlessHost::keyWait() {
+    ++keyWaits_;
+    if (!options_.snapshotDirectory.empty())
+        writeSnapshot(machine_.vga, options_.snapshotDirectory, "wait-" + std::to_string(keyWaits_));
+}
+
+int HeadlessHost::consoleError(ConsoleOperation operation) {
+    switch (operation) {
+        case ConsoleOperation::open: return options_.failOpen ? accessDenied : 0;
+        case ConsoleOperation::write: return ++consoleWrites_ == options_.failWrite ? writeFault : 0;
+        case ConsoleOperation::close: return options_.failClose ? invalidHandle : 0;
+    }
+    return 0;
+}
+
+void HeadlessHost::shutdown(int exitCode) {
+    (void)exitCode;
+    if (shutDown_) return;
+    shutDown_ = true;
+    if (!options_.snapshotDirectory.empty()) writeSnapshot(machine_.vga, options_.snapshotDirectory, "end");
+}
+
+}  // namespace host

@@ -1,0 +1,59 @@
+// The headless host: a virtual clock, scripted key presses, snapshots of the
+// display at every key wait and at the end. Costs no real time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+#include "host/keys.h"
+
+namespace host {
+
+struct HeadlessOptions {
+    // Each entry: the keys pressed together when the program next blocks on
+    // an empty keyboard buffer. Past the end, every wait gets a space.
+    std::vector<std::vector<KeyPress>> keyPresses;
+    std::string snapshotDirectory;  // empty: no snapshots
+    bool failOpen = false;
+    int failWrite = 0;              // the Nth console write fails (1-based), 0 never
+    bool failClose = false;
+};
+
+// Parses "a enter f1+f2 break"; on error names the bad token.
+bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
+                    std::string& badToken);
+
+// Writes DIR/NAME.bin (cells, character and attribute, row by row) and
+// DIR/NAME.json (mode, geometry, cursor, palette). False on an I/O error.
+bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name);
+
+class HeadlessHost final : public Host {
+public:
+    HeadlessHost(pc::Machine& machine, HeadlessOptions options);
+
+    std::uint64_t nowUs() override { return nowUs_; }
+    void sleepUntilUs(std::uint64_t deadlineUs) override;
+    void waitForKey() override;
+    void keyWait() override;
+    int consoleError(ConsoleOperation operation) override;
+    void shutdown(int exitCode) override;
+
+    // Error numbers the operating system gives for the simulated faults.
+    static constexpr int accessDenied = 5;
+    static constexpr int writeFault = 160;  // critical device fault 10 (write fault) + 150
+    static constexpr int invalidHandle = 6;
+
+private:
+    pc::Machine& machine_;
+    HeadlessOptions options_;
+    std::uint64_t nowUs_ = 0;
+    std::size_t nextPress_ = 0;
+    int keyWaits_ = 0;
+    int consoleWrites_ = 0;
+    bool shutDown_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,30 @@
+// Key names and the BIOS codes they produce, shared by the hosts.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "pc/keyboard.h"
+
+namespace host {
+
+// PC scan codes of the keys without a character code, and of a few with one.
+namespace scan {
+inline constexpr std::uint8_t esc = 0x01, backspace = 0x0E, tab = 0x0F, enter = 0x1C, space = 0x39;
+inline constexpr std::uint8_t f1 = 0x3B, f10 = 0x44, f11 = 0x85, f12 = 0x86;
+inline constexpr std::uint8_t home = 0x47, up = 0x48, pgup = 0x49, left = 0x4B, right = 0x4D;
+inline constexpr std::uint8_t end = 0x4F, down = 0x50, pgdn = 0x51, ins = 0x52, del = 0x53;
+}  // namespace scan
+
+// The scan code of the key that types this character on a US keyboard, 0 if none.
+std::uint8_t scanCodeOfCharacter(std::uint8_t character);
+
+struct KeyPress {
+    pc::KeyCode code{};
+    bool isBreak = false;  // Ctrl-Break
+};
+
+// One key name: a single character, a name such as "enter" or "f5", or "break".
+bool parseKeyName(std::string_view name, KeyPress& key);
+
+}  // namespace host

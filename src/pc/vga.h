@@ -1,0 +1,45 @@
+// The VGA text adapter: cell memory, BIOS cursor, cursor shape, the 256 DAC
+// registers and the attribute controller's mapping of text colours to them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pc/text_grid.h"
+
+namespace pc {
+
+enum class AdapterKind : std::uint8_t { vga, ega };
+
+inline constexpr int maxColumns = 80;
+inline constexpr int maxRows = 50;
+inline constexpr int dacBytes = 768;
+
+// Text colour 0..15 -> DAC register, the attribute controller's power-on mapping.
+inline constexpr std::array<std::uint8_t, 16> textColourRegister = {
+    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+struct VgaAdapter {
+    AdapterKind kind = AdapterKind::vga;
+    std::uint8_t videoMode = 3;     // BIOS mode number; 0x13 etc. mean graphics
+    bool font8x8 = false;           // 8x8 font loaded: 50 rows (43 on EGA)
+    std::uint8_t cursorStart = 6;   // BIOS cursor shape, start byte (bit 5 hides)
+    std::uint8_t cursorEnd = 7;
+    std::array<Cell, maxColumns * maxRows> memory{};
+    std::array<std::uint8_t, dacBytes> dac{};
+    TextGrid grid{};                // view of `memory` in the current geometry
+    std::uint32_t changeCount = 0;  // bumped on every change a host might show
+};
+
+bool isTextMode(std::uint8_t videoMode);
+// Sets a video mode as the BIOS does: geometry, blank screen, home cursor,
+// default cursor shape and the default palette. A graphics mode keeps no text.
+void setVideoMode(VgaAdapter& adapter, std::uint8_t videoMode, bool font8x8);
+const std::array<std::uint8_t, dacBytes>& defaultPalette();
+// The 8-bit intensity a 6-bit DAC component shows as.
+constexpr std::uint8_t dacTo8Bit(std::uint8_t component) {
+    return static_cast<std::uint8_t>(((component & 63) * 255 + 31) / 63);
+}
+inline bool cursorHidden(const VgaAdapter& adapter) { return (adapter.cursorStart & 0x20) != 0; }
+
+}  // namespace pc

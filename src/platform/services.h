@@ -1,0 +1,63 @@
+// What the program asks of the PC: the colour text screen, the keyboard, a
+// millisecond delay, text streams on the console device, the cursor shape
+// and the palette registers.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+#include "host/host.h"
+#include "pc/machine.h"
+
+// The emulated PC the services drive, and the host that shows it.
+extern pc::Machine machine;
+
+// Attribute of everything the direct screen output writes or clearScreen blanks.
+extern std::uint8_t textAttribute;
+// The attribute found under the cursor at start, blink bit cleared.
+extern std::uint8_t startAttribute;
+
+inline constexpr std::uint16_t textMode80x25 = 3;
+inline constexpr std::uint16_t font8x8Flag = 0x0100;
+
+enum class StreamDevice : std::uint8_t { none, screen, console };
+
+inline constexpr int streamBufferBytes = 128;
+
+struct TextStream {
+    StreamDevice device = StreamDevice::none;
+    bool open = false;
+    int length = 0;
+    std::uint8_t buffer[streamBufferBytes] = {};
+};
+
+// Bound at start-up to the direct screen output.
+extern TextStream screenOut;
+
+// Must be called before startServices.
+void bindHost(host::Host& activeHost);
+host::Host& currentHost();
+
+void startServices();
+void setTextMode(std::uint16_t mode);
+void clearScreen();
+std::uint8_t readKey();
+void delayMs(std::uint16_t milliseconds);
+void setCursorShape(std::uint8_t startByte, std::uint8_t endByte);
+void readDacBlock(std::uint8_t firstRegister, std::uint16_t count, std::uint8_t* buffer);
+void writeDacBlock(std::uint8_t firstRegister, std::uint16_t count, const std::uint8_t* buffer);
+
+void openStream(TextStream& stream, std::string_view deviceName);
+void writeText(TextStream& stream, std::string_view text);
+void writeChar(TextStream& stream, std::uint8_t character);
+void writeLineEnd(TextStream& stream);
+void closeStream(TextStream& stream);
+// Ends the program with the fatal report when the last stream operation failed.
+void checkIo(std::source_location where = std::source_location::current());
+
+[[noreturn]] void exitProgram(int exitCode);
+
+// How the process finally ends; tests replace it to stay alive.
+using TerminateHandler = void (*)(int exitCode);
+void setTerminateHandler(TerminateHandler handler);

@@ -1,0 +1,127 @@
+#include "presentation/command_line.h"
+
+#include <cstring>
+#include <string_view>
+
+const char* const versionText = "presentation 1.0\n";
+
+const char* const usageText =
+    "usage: presentation [--headless [options] | --window]\n"
+    "\n"
+    "Shows five ANSI art screens with palette fades and the credits.\n"
+    "Any key goes on to the next screen; Ctrl-C is the break key.\n"
+    "\n"
+    "  --headless          run on a virtual clock with no display\n"
+    "  --window            show the display in a window\n"
+    "  --keys \"TOKENS\"     headless key presses, space-separated: a character,\n"
+    "                      space enter esc tab backspace f1..f12 up down left\n"
+    "                      right home end pgup pgdn ins del, break, or a+b for\n"
+    "                      keys pressed together; later waits get space\n"
+    "  --trace FILE        write one line per service call to FILE\n"
+    "  --snapshots DIR     write the display at every key wait and at the end\n"
+    "  --adapter vga|ega   the display adapter (ega: 43 rows with the 8x8 font)\n"
+    "  --start-mode HEX    the video mode at start (3, 7, 1, 13, 103 for 50 rows)\n"
+    "  --fail-open CON     the console device cannot be opened\n"
+    "  --fail-write N      the Nth write to the console device fails\n"
+    "  --fail-close CON    the console device cannot be closed\n"
+    "  --help, --version\n";
+
+namespace {
+
+bool parseHex(std::string_view text, unsigned& value) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    if (text.empty() || text.size() > 4) return false;
+    value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return false;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return true;
+}
+
+bool parseCount(std::string_view text, int& value) {
+    if (text.empty() || text.size() > 9) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value > 0;
+}
+
+}  // namespace
+
+std::string parseCommandLine(int argc, const char* const* argv, CommandLine& commandLine) {
+    commandLine = CommandLine{};
+    bool headlessOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            commandLine.help = true;
+        } else if (arg == "--version") {
+            commandLine.version = true;
+        } else if (arg == "--headless") {
+            commandLine.host = HostKind::headless;
+        } else if (arg == "--window") {
+            commandLine.host = HostKind::window;
+        } else if (arg == "--keys") {
+            if (!value(v)) return "--keys needs a list of keys";
+            std::string bad;
+            if (!host::parseKeyScript(v, commandLine.headless.keyPresses, bad))
+                return "unknown key '" + bad + "' in --keys";
+            headlessOnly = true;
+        } else if (arg == "--trace") {
+            if (!value(v) || v.empty()) return "--trace needs a file name";
+            commandLine.tracePath = std::string(v);
+            headlessOnly = true;
+        } else if (arg == "--snapshots") {
+            if (!value(v) || v.empty()) return "--snapshots needs a directory";
+            commandLine.headless.snapshotDirectory = std::string(v);
+            headlessOnly = true;
+        } else if (arg == "--adapter") {
+            if (!value(v)) return "--adapter needs vga or ega";
+            if (v == "vga") commandLine.adapter = pc::AdapterKind::vga;
+            else if (v == "ega") commandLine.adapter = pc::AdapterKind::ega;
+            else return "unknown adapter '" + std::string(v) + "' (vga or ega)";
+        } else if (arg == "--start-mode") {
+            unsigned mode = 0;
+            if (!value(v) || !parseHex(v, mode) || mode > 0x1FF)
+                return "--start-mode needs a video mode in hex (3, 7, 1, 13, 103)";
+            commandLine.startMode = static_cast<std::uint16_t>(mode);
+        } else if (arg == "--fail-open" || arg == "--fail-close") {
+            if (!value(v) || v != "CON") return std::string(arg) + " takes the device name CON";
+            (arg == "--fail-open" ? commandLine.headless.failOpen : commandLine.headless.failClose) = true;
+            headlessOnly = true;
+        } else if (arg == "--fail-write") {
+            if (!value(v) || !parseCount(v, commandLine.headless.failWrite))
+                return "--fail-write needs a write number from 1";
+            headlessOnly = true;
+        } else {
+            return "unknown option '" + std::string(arg) + "' (see --help)";
+        }
+    }
+    if (headlessOnly && commandLine.host != HostKind::headless && !commandLine.help && !commandLine.version)
+        return "--keys, --trace, --snapshots and the fault switches need --headless";
+    return {};
+}
+
+void prepareMachine(pc::Machine& machine, pc::AdapterKind adapter, std::uint16_t startMode) {
+    machine = pc::Machine{};
+    machine.vga.kind = adapter;
+    pc::setVideoMode(machine.vga, static_cast<std::uint8_t>(startMode & 0xFF), (startMode & 0x100) != 0);
+    if (!pc::isTextMode(machine.vga.videoMode)) return;
+    pc::TextGrid& grid = machine.vga.grid;
+    const char* prompt = "C:\\>";
+    for (int i = 0; prompt[i]; ++i) grid.at(0, i).character = static_cast<std::uint8_t>(prompt[i]);
+    pc::placeCursor(grid, 1, 0);
+}

@@ -1,0 +1,56 @@
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "host/headless.h"
+#include "platform/services.h"
+#include "platform/trace.h"
+#include "presentation/command_line.h"
+#include "presentation/sequence.h"
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    const std::string error = parseCommandLine(argc, argv, commandLine);
+    if (!error.empty()) {
+        std::fprintf(stderr, "presentation: %s\n", error.c_str());
+        return 2;
+    }
+    if (commandLine.help) {
+        std::fputs(usageText, stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::fputs(versionText, stdout);
+        return 0;
+    }
+    if (commandLine.host != HostKind::headless) {
+        std::fprintf(stderr, "presentation: this build has no %s host; try --headless\n",
+                     commandLine.host == HostKind::window ? "window" : "terminal");
+        return 1;
+    }
+    if (!commandLine.tracePath.empty()) {
+        std::FILE* trace = std::fopen(commandLine.tracePath.c_str(), "w");
+        if (!trace) {
+            std::fprintf(stderr, "presentation: cannot write the trace file %s\n", commandLine.tracePath.c_str());
+            return 2;
+        }
+        setTraceFile(trace);
+    }
+    if (!commandLine.headless.snapshotDirectory.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(commandLine.headless.snapshotDirectory, ignored);
+        const std::string probe = commandLine.headless.snapshotDirectory + "/.probe";
+        std::FILE* f = std::fopen(probe.c_str(), "w");
+        if (!f) {
+            std::fprintf(stderr, "presentation: cannot write snapshots into %s\n",
+                         commandLine.headless.snapshotDirectory.c_str());
+            return 2;
+        }
+        std::fclose(f);
+        std::remove(probe.c_str());
+    }
+    prepareMachine(machine, commandLine.adapter, commandLine.startMode);
+    static host::HeadlessHost headless(machine, commandLine.headless);
+    bindHost(headless);
+    runPresentation();
+}
