@@ -1,1 +1,56 @@
+// Key scripts and options of the command line.
 #include <gtest/gtest.h>
+
+#include "presentation/command_line.h"
+
+namespace {
+
+TEST(KeyScript, NamesGiveTheirBiosCodes) {
+    struct Named {
+        const char* token;
+        int character, scan;
+    };
+    const Named keys[] = {{"a", 'a', 0x1E}, {"Z", 'Z', 0x2C}, {"1", '1', 0x02}, {"space", ' ', 0x39},
+                          {"enter", 13, 0x1C}, {"esc", 27, 0x01}, {"tab", 9, 0x0F}, {"backspace", 8, 0x0E},
+                          {"f1", 0, 0x3B}, {"f10", 0, 0x44}, {"f11", 0, 0x85}, {"f12", 0, 0x86},
+                          {"up", 0, 0x48}, {"down", 0, 0x50}, {"left", 0, 0x4B}, {"right", 0, 0x4D},
+                          {"home", 0, 0x47}, {"end", 0, 0x4F}, {"pgup", 0, 0x49}, {"pgdn", 0, 0x51},
+                          {"ins", 0, 0x52}, {"del", 0, 0x53}, {"+", '+', 0x0D}};
+    for (const Named& k : keys) {
+        std::vector<std::vector<host::KeyPress>> presses;
+        std::string bad;
+        ASSERT_TRUE(host::parseKeyScript(k.token, presses, bad)) << k.token;
+        ASSERT_EQ(presses.size(), 1u);
+        ASSERT_EQ(presses[0].size(), 1u);
+        EXPECT_EQ(presses[0][0].code.character, k.character) << k.token;
+        EXPECT_EQ(presses[0][0].code.scan, k.scan) << k.token;
+    }
+}
+
+TEST(KeyScript, GroupsBreaksAndBadTokens) {
+    std::vector<std::vector<host::KeyPress>> presses;
+    std::string bad;
+    ASSERT_TRUE(host::parseKeyScript("  a+b+c  break f2 ", presses, bad));
+    ASSERT_EQ(presses.size(), 3u);
+    EXPECT_EQ(presses[0].size(), 3u);
+    EXPECT_TRUE(presses[1][0].isBreak);
+    for (const char* wrong : {"f13", "f0", "a+", "ctrl", "a+nope"}) {
+        EXPECT_FALSE(host::parseKeyScript(wrong, presses, bad)) << wrong;
+    }
+    EXPECT_FALSE(host::parseKeyScript("x a+nope", presses, bad));
+    EXPECT_EQ(bad, "a+nope");
+}
+
+TEST(CommandLine, HeadlessOptionsNeedHeadless) {
+    CommandLine commandLine;
+    const char* withoutHeadless[] = {"presentation", "--keys", "a"};
+    EXPECT_NE(parseCommandLine(3, withoutHeadless, commandLine), "");
+    const char* full[] = {"presentation", "--headless", "--adapter", "ega", "--start-mode", "0x103", "--fail-write", "7"};
+    EXPECT_EQ(parseCommandLine(8, full, commandLine), "");
+    EXPECT_EQ(commandLine.host, HostKind::headless);
+    EXPECT_EQ(commandLine.adapter, pc::AdapterKind::ega);
+    EXPECT_EQ(commandLine.startMode, 0x103);
+    EXPECT_EQ(commandLine.headless.failWrite, 7);
+}
+
+}  // namespace

@@ -1,1 +1,170 @@
+// The console device's ANSI driver, driven with small streams.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/console.h"
+#include "pc/vga.h"
+
+namespace {
+
+struct Screen {
+    std::vector<pc::Cell> cells;
+    pc::TextGrid grid;
+    pc::AnsiConsole console;
+
+    explicit Screen(int rows) : cells(static_cast<std::size_t>(80 * rows)) {
+        grid.cells = cells.data();
+        grid.rows = rows;
+        grid.columns = 80;
+    }
+    void push(const std::string& bytes) {
+        pc::consoleWrite(console, grid, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    // 1-based, as the art counts them.
+    pc::Cell cell(int row, int column) const { return grid.at(row - 1, column - 1); }
+    std::string rowText(int row) const {
+        std::string s;
+        for (int c = 1; c <= 80; ++c) s += static_cast<char>(cell(row, c).character);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    }
+};
+
+struct Case {
+    const char* name;
+    int rows;
+    std::string input;
+    int cursorRow, cursorColumn;  // 1-based
+    // Expected cells: {row, column, character, attribute}; attribute -1 ignores it.
+    std::vector<std::array<int, 4>> cells;
+};
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+const std::string ESC = "\x1B";
+
+std::vector<Case> cases() {
+    return {
+        {"glyph in column 80 wraps at once; CR LF then leaves a blank row", 25,
+         ESC + "[1;80HX\r\nY", 3, 2, {{1, 80, 'X', 0x07}, {3, 1, 'Y', 0x07}, {2, 1, ' ', -1}}},
+        {"glyph in the bottom-right cell scrolls at once", 25,
+         "top" + ESC + "[25;80HZ", 25, 1, {{24, 80, 'Z', -1}, {25, 1, ' ', 0x07}}},
+        {"row end: CR LF is the row break", 25, "ab\r\ncd", 2, 3, {{2, 1, 'c', -1}}},
+        {"saved cursor: CR LF undone by ESC[u", 25,
+         ESC + "[7;1H" + ESC + "[14C" + ESC + "[s\r\n" + ESC + "[uQ", 7, 16, {{7, 15, 'Q', -1}}},
+        {"cursor up on the bottom row: CR LF never scrolls", 25,
+         "keep" + ESC + "[25;37H" + ESC + "[A\r\n" + ESC + "[36CW", 25, 38, {{1, 1, 'k', -1}, {25, 37, 'W', -1}}},
+        {"column 80 boundary on the bottom row", 25,
+         "keep" + ESC + "[25;1H" + repeat("a", 79) + "\r\n" + ESC + "[A" + ESC + "[79C" + "Bn", 25, 2,
+         {{24, 79, 'a', -1}, {24, 80, 'B', -1}, {25, 1, 'n', -1}, {1, 1, ' ', -1}}},
+        {"ESC[255D from column 70 reaches column 1", 25, ESC + "[3;70H" + ESC + "[255D", 3, 1, {}},
+        {"moves stop at the edges", 25, ESC + "[99;99H" + ESC + "[5B" + ESC + "[C", 25, 80, {}},
+        {"ESC[A stops at row 1; ESC[0A moves one", 25, ESC + "[2;5H" + ESC + "[9A" + ESC + "[3;5H" + ESC + "[0A", 2, 5, {}},
+        {"ESC[H alone homes; f is H", 25, ESC + "[9;9H" + ESC + "[H" + ESC + "[4;6f", 4, 6, {}},
+        {"SGR: bold carries to later colours until 0", 25,
+         ESC + "[1;30ma" + ESC + "[33mb" + ESC + "[0mc" + ESC + "[0;31;47md" + ESC + "[46;1;37me", 1, 6,
+         {{1, 1, 'a', 0x08}, {1, 2, 'b', 0x0E}, {1, 3, 'c', 0x07}, {1, 4, 'd', 0x74}, {1, 5, 'e', 0x3F}}},
+        {"SGR: blink, reverse, conceal, empty list", 25,
+         ESC + "[5;34;42ma" + ESC + "[m" + ESC + "[7mb" + ESC + "[0;8;33;41mc", 1, 4,
+         {{1, 1, 'a', 0xA1}, {1, 2, 'b', 0x70}, {1, 3, 'c', 0x44}}},
+        {"ESC[2J fills with the current attribute and homes", 25,
+         "x" + ESC + "[44m" + ESC + "[2J", 1, 1, {{1, 1, ' ', 0x17}, {25, 80, ' ', 0x17}}},
+        {"ESC[K erases to the end of the row", 25, repeat("z", 10) + ESC + "[1;4H" + ESC + "[K", 1, 4,
+         {{1, 3, 'z', -1}, {1, 4, ' ', -1}, {1, 10, ' ', -1}}},
+        {"every byte but ESC CR LF is a glyph", 25, std::string("\x07\x08\x09\x80\x9F\xFF", 6), 1, 7,
+         {{1, 1, 0x07, -1}, {1, 2, 0x08, -1}, {1, 3, 0x09, -1}, {1, 4, 0x80, -1}, {1, 5, 0x9F, -1}, {1, 6, 0xFF, -1}}},
+        {"unknown and private sequences are consumed whole", 25,
+         ESC + "[?25l" + ESC + "[6n" + ESC + "[=3h" + ESC + "[1 q" + ESC + "Mx", 1, 2, {{1, 1, 'x', 0x07}}},
+        {"a malformed sequence is dropped with the byte that broke it", 25,
+         ESC + "[1;2\xDBX", 1, 2, {{1, 1, 'X', 0x07}}},
+        {"ESC inside a sequence starts a new one", 25, ESC + "[3" + ESC + "[2;3HX", 2, 4, {{2, 3, 'X', -1}}},
+        {"forty parameters do no harm", 25, ESC + "[" + repeat("1;", 40) + "31mA" + ESC + "[3;3HB", 3, 4,
+         {{1, 1, 'A', 0x07}, {3, 3, 'B', -1}}},
+        {"ten-digit values are clamped", 25, ESC + "[9999999999C" + ESC + "[4294967297;2H", 25, 2, {}},
+        {"LF on the bottom row scrolls in a blank row on black", 25,
+         ESC + "[44m" + "first" + ESC + "[25;1H\n", 25, 1, {{25, 1, ' ', 0x07}, {1, 1, ' ', 0x07}}},
+    };
+}
+
+void expectCase(const Screen& s, const Case& c, const std::string& how) {
+    EXPECT_EQ(s.grid.cursorRow + 1, c.cursorRow) << c.name << how;
+    EXPECT_EQ(s.grid.cursorColumn + 1, c.cursorColumn) << c.name << how;
+    for (const auto& [row, column, character, attribute] : c.cells) {
+        EXPECT_EQ(s.cell(row, column).character, character) << c.name << how << " at " << row << "," << column;
+        if (attribute >= 0) {
+            EXPECT_EQ(s.cell(row, column).attribute, attribute) << c.name << how << " at " << row << "," << column;
+        }
+    }
+}
+
+TEST(Console, CasesGiveTheSameScreenWhateverTheSplit) {
+    for (const Case& c : cases()) {
+        Screen whole(c.rows);
+        whole.push(c.input);
+        expectCase(whole, c, "");
+        for (std::size_t cut = 1; cut < c.input.size(); ++cut) {
+            Screen split(c.rows);
+            split.push(c.input.substr(0, cut));
+            split.push(c.input.substr(cut));
+            expectCase(split, c, " (split at " + std::to_string(cut) + ")");
+            for (int r = 1; r <= c.rows; ++r) ASSERT_EQ(split.rowText(r), whole.rowText(r)) << c.name;
+        }
+    }
+}
+
+TEST(Console, SameStreamGivesTheSameBottomRowsOn25And50Rows) {
+    // A picture 40 rows tall, its rows below 25 entered by line ends.
+    std::string stream = ESC + "[40m" + ESC + "[2J";
+    for (int r = 1; r <= 40; ++r) stream += "row " + std::to_string(r) + ESC + "[0;3" + std::to_string(r % 8) + "m\xDB\r\n";
+    Screen tall(50), short25(25);
+    tall.push(stream);
+    short25.push(stream);
+    EXPECT_EQ(tall.grid.cursorRow + 1, 41);
+    EXPECT_EQ(short25.grid.cursorRow + 1, 25);
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(short25.rowText(r), tall.rowText(r + 16)) << r;
+}
+
+TEST(Console, GrowingCanvasNeverScrollsAndCountsItsRows) {
+    std::vector<pc::Cell> cells(80 * 200);
+    pc::TextGrid grid{cells.data(), 80, 200, 0, 0};
+    pc::AnsiConsole console;
+    console.growingCanvas = true;
+    const std::string stream = ESC + "[40m" + ESC + "[2J" + ESC + "[5;1Hx\r\n\r\n";
+    pc::consoleWrite(console, grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
+    EXPECT_EQ(console.usedRows, 7);
+    EXPECT_EQ(grid.at(4, 0).character, 'x');
+}
+
+TEST(Vga, ModeSetLoadsTheDefaultPaletteAndGeometry) {
+    pc::VgaAdapter vga;
+    vga.dac.fill(0);
+    pc::setVideoMode(vga, 3, true);
+    EXPECT_EQ(vga.grid.rows, 50);
+    EXPECT_EQ(vga.dac, pc::defaultPalette());
+    vga.kind = pc::AdapterKind::ega;
+    pc::setVideoMode(vga, 3, true);
+    EXPECT_EQ(vga.grid.rows, 43);
+    pc::setVideoMode(vga, 1, false);
+    EXPECT_EQ(vga.grid.columns, 40);
+    // Text colour 6 is brown through register 20; 8..15 are registers 56..63.
+    const auto rgb = [&](int colour) {
+        const int r = pc::textColourRegister[colour];
+        return std::array<int, 3>{vga.dac[3 * r], vga.dac[3 * r + 1], vga.dac[3 * r + 2]};
+    };
+    EXPECT_EQ(rgb(6), (std::array<int, 3>{42, 21, 0}));
+    EXPECT_EQ(rgb(7), (std::array<int, 3>{42, 42, 42}));
+    EXPECT_EQ(rgb(8), (std::array<int, 3>{21, 21, 21}));
+    EXPECT_EQ(rgb(14), (std::array<int, 3>{63, 63, 21}));
+    EXPECT_EQ(rgb(15), (std::array<int, 3>{63, 63, 63}));
+    EXPECT_EQ(pc::dacTo8Bit(63), 255);
+    EXPECT_EQ(pc::dacTo8Bit(42), 170);
+    EXPECT_EQ(pc::dacTo8Bit(21), 85);
+}
+
+}  // namespace

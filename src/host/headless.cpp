@@ -29,6 +29,10 @@ bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>&
             }
             together.push_back(key);
             from = plus + 1;
+            if (from == token.size() && plus < token.size()) {  // "a+": nothing after the last "+"
+                badToken = std::string(token);
+                return false;
+            }
         }
         presses.push_back(std::move(together));
         at = end;

@@ -23,15 +23,21 @@ constexpr std::string_view rowDigits = "1234567890-=";   // 0x02..0x0D
 constexpr std::string_view rowTop = "qwertyuiop[]";      // 0x10..0x1B
 constexpr std::string_view rowHome = "asdfghjkl;'`";     // 0x1E..0x29
 constexpr std::string_view rowBottom = "\\zxcvbnm,./";   // 0x2B..0x35
+// The same keys with Shift.
+constexpr std::string_view shiftedDigits = "!@#$%^&*()_+";
+constexpr std::string_view shiftedTop = "QWERTYUIOP{}";
+constexpr std::string_view shiftedHome = "ASDFGHJKL:\"~";
+constexpr std::string_view shiftedBottom = "|ZXCVBNM<>?";
 
 }  // namespace
 
 std::uint8_t scanCodeOfCharacter(std::uint8_t character) {
-    std::uint8_t c = character;
-    if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
+    const std::uint8_t c = character;
     const struct { std::string_view keys; std::uint8_t first; } rows[] = {
-        {rowDigits, 0x02}, {rowTop, 0x10}, {rowHome, 0x1E}, {rowBottom, 0x2B}};
+        {rowDigits, 0x02},     {rowTop, 0x10},     {rowHome, 0x1E},     {rowBottom, 0x2B},
+        {shiftedDigits, 0x02}, {shiftedTop, 0x10}, {shiftedHome, 0x1E}, {shiftedBottom, 0x2B}};
     for (const auto& row : rows) {
+        if (c == 0) break;
         const auto at = row.keys.find(static_cast<char>(c));
         if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first + at);
     }

@@ -20,6 +20,8 @@ bool breakWatched = false;
 int pendingIoError = 0;
 // When the console device has delivered everything written to it.
 std::uint64_t consoleBusyUntilUs = 0;
+// Microsecond fractions carried from write to write, so the pace never drifts.
+std::uint64_t consoleBusyRemainder = 0;
 
 void defaultTerminate(int exitCode) {
     std::fflush(nullptr);
@@ -92,8 +94,13 @@ void deliverToConsole(const std::uint8_t* bytes, int length) {
     displayChanged();
     host::Host& h = currentHost();
     const std::uint64_t now = h.nowUs();
-    if (consoleBusyUntilUs < now) consoleBusyUntilUs = now;
-    consoleBusyUntilUs += static_cast<std::uint64_t>(length) * 1000000u / pc::consoleBytesPerSecond;
+    if (consoleBusyUntilUs < now) {
+        consoleBusyUntilUs = now;
+        consoleBusyRemainder = 0;
+    }
+    const std::uint64_t scaled = static_cast<std::uint64_t>(length) * 1000000u + consoleBusyRemainder;
+    consoleBusyUntilUs += scaled / pc::consoleBytesPerSecond;
+    consoleBusyRemainder = scaled % pc::consoleBytesPerSecond;
     h.sleepUntilUs(consoleBusyUntilUs);
 }
 
@@ -149,6 +156,7 @@ void startServices() {
     pendingScanCode = 0;
     pendingIoError = 0;
     consoleBusyUntilUs = 0;
+    consoleBusyRemainder = 0;
     machine.keyboard.breakPending = false;
     breakWatched = true;
     screenOut = TextStream{};
