@@ -31,8 +31,17 @@ std::size_t writeGlyphRun(AnsiConsole& console, TextGrid& grid, const std::uint8
     for (; i < length; ++i) {
         const std::uint8_t b = bytes[i];
         if (b == ESC || b == CR || b == LF) break;
+        if (console.wrapPending) {
+            console.wrapPending = false;
+            grid.cursorColumn = 0;
+            lineFeed(console, grid);
+        }
         grid.at(grid.cursorRow, grid.cursorColumn) = Cell{b, attribute};
-        if (++grid.cursorColumn == grid.columns) {
+        if (grid.cursorColumn + 1 < grid.columns) {
+            ++grid.cursorColumn;
+        } else if (console.deferredWrap) {
+            console.wrapPending = true;
+        } else {
             grid.cursorColumn = 0;
             lineFeed(console, grid);
         }
@@ -52,6 +61,7 @@ void selectGraphicRendition(AnsiConsole& console) {
         console.parameters[0] = 0;
         console.parameterCount = 1;
     }
+    bool unknownParameter = false;
     for (int i = 0; i < console.parameterCount; ++i) {
         const int p = console.parameters[i];
         switch (p) {
@@ -73,9 +83,11 @@ void selectGraphicRendition(AnsiConsole& console) {
             default:
                 if (p >= 30 && p <= 37) console.foreground = static_cast<std::uint8_t>(p - 30);
                 else if (p >= 40 && p <= 47) console.background = static_cast<std::uint8_t>(p - 40);
+                else unknownParameter = true;
                 break;
         }
     }
+    if (unknownParameter) ++console.ignoredSequences;
 }
 
 void eraseInDisplay(AnsiConsole& console, TextGrid& grid) {
@@ -88,7 +100,7 @@ void eraseInDisplay(AnsiConsole& console, TextGrid& grid) {
             fillCells(grid, 0, grid.rows * grid.columns, blank);
             placeCursor(grid, 0, 0);  // as the DOS driver does
             break;
-        default: break;
+        default: ++console.ignoredSequences; break;
     }
 }
 
@@ -100,12 +112,16 @@ void eraseInLine(AnsiConsole& console, TextGrid& grid) {
         case 0: fillCells(grid, here, rowStart + grid.columns, blank); break;
         case 1: fillCells(grid, rowStart, here + 1, blank); break;
         case 2: fillCells(grid, rowStart, rowStart + grid.columns, blank); break;
-        default: break;
+        default: ++console.ignoredSequences; break;
     }
 }
 
 void dispatchCsi(AnsiConsole& console, TextGrid& grid, std::uint8_t final) {
-    if (console.privateMarker) return;
+    console.wrapPending = false;
+    if (console.privateMarker) {
+        ++console.ignoredSequences;
+        return;
+    }
     const int row = grid.cursorRow, column = grid.cursorColumn;
     switch (final) {
         case 'm': selectGraphicRendition(console); break;
@@ -122,7 +138,7 @@ void dispatchCsi(AnsiConsole& console, TextGrid& grid, std::uint8_t final) {
             console.savedColumn = column;
             break;
         case 'u': placeCursor(grid, console.savedRow, console.savedColumn); break;
-        default: break;
+        default: ++console.ignoredSequences; break;
     }
     if (final != 'm') noteRow(console, grid);
 }
@@ -140,6 +156,7 @@ void csiByte(AnsiConsole& console, TextGrid& grid, std::uint8_t b) {
         if (!console.parameterStarted) {
             if (console.parameterCount == consoleMaxParameters) {
                 console.state = ConsoleState::ignoreCsi;  // too many: drop the sequence whole
+                ++console.ignoredSequences;
                 return;
             }
             ++console.parameterCount;
@@ -152,6 +169,7 @@ void csiByte(AnsiConsole& console, TextGrid& grid, std::uint8_t b) {
         if (!console.parameterStarted) {
             if (console.parameterCount == consoleMaxParameters) {
                 console.state = ConsoleState::ignoreCsi;
+                ++console.ignoredSequences;
                 return;
             }
             ++console.parameterCount;  // an empty parameter counts as 0
@@ -166,8 +184,10 @@ void csiByte(AnsiConsole& console, TextGrid& grid, std::uint8_t b) {
         dispatchCsi(console, grid, b);
     } else if (b == ESC) {
         console.state = ConsoleState::escape;
+        ++console.ignoredSequences;  // the unfinished sequence is dropped
     } else {
         console.state = ConsoleState::ground;  // malformed: swallowed with the sequence
+        ++console.ignoredSequences;
     }
 }
 
@@ -188,8 +208,10 @@ std::uint8_t consoleAttribute(const AnsiConsole& console) {
 
 void resetConsole(AnsiConsole& console) {
     const bool growing = console.growingCanvas;
+    const bool deferred = console.deferredWrap;
     console = AnsiConsole{};
     console.growingCanvas = growing;
+    console.deferredWrap = deferred;
 }
 
 void consoleWrite(AnsiConsole& console, TextGrid& grid, const std::uint8_t* bytes, std::size_t length) {
@@ -202,9 +224,11 @@ void consoleWrite(AnsiConsole& console, TextGrid& grid, const std::uint8_t* byte
                     console.state = ConsoleState::escape;
                     ++i;
                 } else if (b == CR) {
+                    console.wrapPending = false;
                     grid.cursorColumn = 0;
                     ++i;
                 } else if (b == LF) {
+                    console.wrapPending = false;
                     lineFeed(console, grid);
                     ++i;
                 } else {
@@ -216,8 +240,10 @@ void consoleWrite(AnsiConsole& console, TextGrid& grid, const std::uint8_t* byte
                 if (b == '[') {
                     startSequence(console);
                     console.state = ConsoleState::csi;
-                } else if (b != ESC) {
-                    console.state = ConsoleState::ground;  // two-byte escapes mean nothing here
+                } else {
+                    // two-byte escapes mean nothing here; a second ESC drops the first
+                    if (b != ESC) console.state = ConsoleState::ground;
+                    ++console.ignoredSequences;
                 }
                 break;
             case ConsoleState::csi:

@@ -4,7 +4,8 @@
 // at once to the next row (scrolling at the bottom). Recognised sequences:
 // SGR (0 1 5 7 8 22 25 27 28 30-37 39 40-47 49), ED "ESC[J" (0 1 2), EL
 // "ESC[K" (0 1 2), CUP "H"/"f", CUU/CUD/CUF/CUB "A B C D", save "s" and
-// restore "u". Anything else, or malformed, is consumed whole and ignored.
+// restore "u". Anything else, or malformed, is consumed whole and ignored
+// (and counted in `ignoredSequences`, so tools can reject such input).
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,12 @@ struct AnsiConsole {
     // tracks how far down anything reached.
     bool growingCanvas = false;
     int usedRows = 0;
+    // A console that holds the wrap after the last column until the next
+    // glyph, as many terminals do; artc uses it to show what that does to art.
+    bool deferredWrap = false;
+    bool wrapPending = false;
+    // Sequences consumed without effect: unknown, private, malformed.
+    int ignoredSequences = 0;
 };
 
 // The attribute the console currently writes with (PC text colours).

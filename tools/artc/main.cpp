@@ -1,0 +1,235 @@
+// artc: the art toolchain. ANSI art sources in, the catalogue's records out.
+//
+//   artc compile [--end-at-column-1] SRC… -o DIR   catalogue.cpp and screenN.stream into DIR
+//   artc lint FILE…                                check record streams against the rules
+//   artc stats FILE                                the figures of one record stream
+//   artc render [--rows N] [--deferred-wrap] FILE -o OUT.bin
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "art_error.h"
+#include "catalogue_writer.h"
+#include "encoder.h"
+#include "screen.h"
+#include "source.h"
+#include "stream_check.h"
+
+namespace {
+
+using namespace artc;
+
+constexpr const char* usage =
+    "usage: artc compile [--end-at-column-1] SRC... -o DIR\n"
+    "       artc lint FILE...\n"
+    "       artc stats FILE\n"
+    "       artc render [--rows N] [--deferred-wrap] FILE -o OUT.bin\n"
+    "--end-at-column-1 applies to the source after it: its last record ends\n"
+    "ESC[0m ESC[255D, so the final line end starts from column 1.\n";
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "artc: %s\n%s", message.c_str(), usage);
+    return 2;
+}
+
+void fail(const std::string& file, const ArtError& error) {
+    if (error.place.empty()) std::fprintf(stderr, "%s: %s\n", file.c_str(), error.what());
+    else std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), error.place.c_str(), error.what());
+}
+
+// Written next to the target and renamed, so a failed run leaves no file.
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    const std::filesystem::path partial = path.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw ArtError("", "cannot be written");
+    }
+    std::filesystem::rename(partial, path);
+}
+
+Picture readPicture(const std::string& path) { return interpretSource(splitSource(readFile(path))); }
+
+int compile(const std::vector<std::string>& args) {
+    std::vector<std::string> sources;
+    std::vector<bool> endAtColumnOne;
+    std::string outputDirectory;
+    bool nextEndsAtColumnOne = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size()) {
+            outputDirectory = args[++i];
+        } else if (args[i] == "--end-at-column-1") {
+            nextEndsAtColumnOne = true;
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return usageError("unknown option " + args[i]);
+        } else {
+            sources.push_back(args[i]);
+            endAtColumnOne.push_back(nextEndsAtColumnOne);
+            nextEndsAtColumnOne = false;
+        }
+    }
+    if (sources.empty() || outputDirectory.empty()) return usageError("compile needs sources and -o DIR");
+
+    std::vector<CompiledScreen> screens;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        try {
+            const Picture picture = readPicture(sources[i]);
+            screens.push_back({std::filesystem::path(sources[i]).filename().string(),
+                               encodePicture(picture, EncodeOptions{endAtColumnOne[i]})});
+        } catch (const ArtError& error) {
+            fail(sources[i], error);
+            return 1;
+        }
+    }
+    const std::filesystem::path directory(outputDirectory);
+    std::error_code ignored;
+    std::filesystem::create_directories(directory, ignored);
+    try {
+        for (std::size_t i = 0; i < screens.size(); ++i)
+            writeFile(directory / ("screen" + std::to_string(i + 1) + ".stream"), recordStream(screens[i].records));
+        writeFile(directory / "catalogue.cpp", catalogueSource(screens));
+    } catch (const ArtError& error) {
+        fail(outputDirectory, error);
+        return 1;
+    }
+    return 0;
+}
+
+int lint(const std::vector<std::string>& files) {
+    if (files.empty()) return usageError("lint needs a record stream");
+    bool clean = true;
+    for (const std::string& file : files) {
+        std::string stream;
+        try {
+            stream = readFile(file);
+        } catch (const ArtError& error) {
+            fail(file, error);
+            clean = false;
+            continue;
+        }
+        for (const Violation& v : checkStream(stream).violations) {
+            clean = false;
+            if (v.record == 0) std::printf("%s: stream: %s\n", file.c_str(), v.rule.c_str());
+            else std::printf("%s: record %d: %s\n", file.c_str(), v.record, v.rule.c_str());
+        }
+    }
+    return clean ? 0 : 1;
+}
+
+std::string rowList(const std::vector<int>& rows) {
+    std::string text;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+        if (!text.empty()) text += ",";
+        text += std::to_string(rows[i]);
+        if (j > i) text += "-" + std::to_string(rows[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+int stats(const std::vector<std::string>& files) {
+    if (files.size() != 1) return usageError("stats takes one record stream");
+    std::string stream;
+    try {
+        stream = readFile(files[0]);
+    } catch (const ArtError& error) {
+        fail(files[0], error);
+        return 1;
+    }
+    const StreamFigures f = checkStream(stream).figures;
+    std::string values;
+    for (const int v : f.sgrValues) values += (values.empty() ? "" : " ") + std::to_string(v);
+    std::printf("records: %d\n", f.records);
+    std::printf("distinct records: %d\n", f.distinctRecords);
+    std::printf("record bytes: %d\n", f.recordBytes);
+    std::printf("bytes written: %d\n", f.bytesWritten);
+    std::printf("shortest record: %d\n", f.shortestRecord);
+    std::printf("longest record: %d\n", f.longestRecord);
+    std::printf("records of 75 bytes: %d\n", f.fullRecords);
+    std::printf("sequences: SGR %d, ESC[2J %d, ESC[r;1H %d (rows %s), ESC[nC %d, ESC[A %d, ESC[nD %d, "
+                "ESC[s %d, ESC[u %d\n",
+                f.sgr, f.clears, f.absoluteMoves, rowList(f.moveRows).c_str(), f.cursorRights, f.cursorUps,
+                f.cursorLefts, f.saves, f.restores);
+    std::printf("boundaries: row end %d, saved cursor %d, cursor up %d (%d at column 1), column 80 %d\n",
+                f.rowEndBoundaries, f.savedCursorBoundaries, f.cursorUpBoundaries, f.cursorUpAtColumnOne,
+                f.column80Boundaries);
+    std::printf("glyphs in column 80: %d\n", f.glyphsInColumn80);
+    std::printf("SGR values: %s\n", values.c_str());
+    std::printf("art rows: %d to %d, columns %d to %d\n", f.firstArtRow, f.lastArtRow, f.firstColumn,
+                f.lastColumn);
+    std::printf("end row: %d\n", f.endRow);
+    std::printf("rows scrolled: %d on 50 rows, %d on 43 rows\n", rowsScrolled(f.endRow, 50),
+                rowsScrolled(f.endRow, 43));
+    return 0;
+}
+
+int render(const std::vector<std::string>& args) {
+    int rows = 0;
+    bool deferredWrap = false;
+    std::string input, output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--rows" && i + 1 < args.size()) {
+            try {
+                rows = std::stoi(args[++i]);
+            } catch (...) {
+                rows = -1;
+            }
+            if (rows < 1 || rows >= canvasRows) return usageError("--rows takes a number of rows from 1 to 999");
+        } else if (args[i] == "--deferred-wrap") {
+            deferredWrap = true;
+        } else if (args[i] == "-o" && i + 1 < args.size()) {
+            output = args[++i];
+        } else if (!args[i].empty() && args[i][0] == '-') {
+            return usageError("unknown option " + args[i]);
+        } else if (input.empty()) {
+            input = args[i];
+        } else {
+            return usageError("render takes one file");
+        }
+    }
+    if (input.empty() || output.empty()) return usageError("render needs a file and -o OUT.bin");
+    try {
+        const Source source = splitSource(readFile(input));
+        interpretSource(source);  // rejects what the console would ignore
+        Screen screen(rows, deferredWrap);
+        screen.write(source.text);
+        const int shownRows = rows > 0 ? rows : std::max(screen.console().usedRows, 1);
+        std::string cells;
+        for (int r = 1; r <= shownRows; ++r)
+            for (int c = 1; c <= screenColumns; ++c) {
+                cells += static_cast<char>(screen.at(r, c).character);
+                cells += static_cast<char>(screen.at(r, c).attribute);
+            }
+        try {
+            writeFile(output, cells);
+        } catch (const ArtError& error) {
+            fail(output, error);
+            return 1;
+        }
+    } catch (const ArtError& error) {
+        fail(input, error);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usageError("no command");
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "compile") return compile(args);
+    if (command == "lint") return lint(args);
+    if (command == "stats") return stats(args);
+    if (command == "render") return render(args);
+    if (command == "--help" || command == "-h") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    return usageError("unknown command " + command);
+}
