@@ -2,6 +2,7 @@
 //
 //   artc compile [--end-at-column-1] SRC… -o DIR   catalogue.cpp and screenN.stream into DIR
 //   artc lint FILE…                                check record streams against the rules
+//   artc lint --trace TRACE                        the same for what a headless run sent to CON
 //   artc stats FILE                                the figures of one record stream
 //   artc render [--rows N] [--deferred-wrap] FILE -o OUT.bin
 #include <cstdio>
@@ -24,6 +25,7 @@ using namespace artc;
 constexpr const char* usage =
     "usage: artc compile [--end-at-column-1] SRC... -o DIR\n"
     "       artc lint FILE...\n"
+    "       artc lint --trace TRACE   (the screens a headless run wrote to CON)\n"
     "       artc stats FILE\n"
     "       artc render [--rows N] [--deferred-wrap] FILE -o OUT.bin\n"
     "--end-at-column-1 applies to the source after it: its last record ends\n"
@@ -97,22 +99,76 @@ int compile(const std::vector<std::string>& args) {
     return 0;
 }
 
-int lint(const std::vector<std::string>& files) {
-    if (files.empty()) return usageError("lint needs a record stream");
+// The trace's "con BYTES" lines between "openStream CON" and "closeStream
+// CON", one stream per screen, with the escapes \xHH undone.
+std::vector<std::string> screensOfTrace(const std::string& trace) {
+    std::vector<std::string> screens;
+    bool open = false;
+    std::size_t start = 0;
+    while (start < trace.size()) {
+        std::size_t end = trace.find('\n', start);
+        if (end == std::string::npos) end = trace.size();
+        const std::string line = trace.substr(start, end - start);
+        start = end + 1;
+        const std::size_t event = line.find(' ');
+        if (event == std::string::npos) continue;
+        const std::string rest = line.substr(event + 1);
+        if (rest == "openStream CON") {
+            screens.emplace_back();
+            open = true;
+        } else if (rest == "closeStream CON") {
+            open = false;
+        } else if (open && rest.rfind("con ", 0) == 0) {
+            const std::string bytes = rest.substr(4);
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                if (bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x') {
+                    screens.back() += static_cast<char>(std::stoi(bytes.substr(i + 2, 2), nullptr, 16));
+                    i += 3;
+                } else {
+                    screens.back() += bytes[i];
+                }
+            }
+        }
+    }
+    return screens;
+}
+
+bool reportViolations(const std::string& name, const std::string& stream) {
     bool clean = true;
-    for (const std::string& file : files) {
-        std::string stream;
+    for (const Violation& v : checkStream(stream).violations) {
+        clean = false;
+        if (v.record == 0) std::printf("%s: stream: %s\n", name.c_str(), v.rule.c_str());
+        else std::printf("%s: record %d: %s\n", name.c_str(), v.record, v.rule.c_str());
+    }
+    return clean;
+}
+
+int lint(const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[0] == "--trace") {
+        std::vector<std::string> screens;
         try {
-            stream = readFile(file);
+            screens = screensOfTrace(readFile(args[1]));
+        } catch (const ArtError& error) {
+            fail(args[1], error);
+            return 1;
+        }
+        if (screens.empty()) {
+            std::fprintf(stderr, "%s: no screen was written to CON\n", args[1].c_str());
+            return 1;
+        }
+        bool clean = true;
+        for (std::size_t i = 0; i < screens.size(); ++i)
+            clean = reportViolations(args[1] + ": screen " + std::to_string(i + 1), screens[i]) && clean;
+        return clean ? 0 : 1;
+    }
+    if (args.empty()) return usageError("lint needs a record stream");
+    bool clean = true;
+    for (const std::string& file : args) {
+        try {
+            clean = reportViolations(file, readFile(file)) && clean;
         } catch (const ArtError& error) {
             fail(file, error);
             clean = false;
-            continue;
-        }
-        for (const Violation& v : checkStream(stream).violations) {
-            clean = false;
-            if (v.record == 0) std::printf("%s: stream: %s\n", file.c_str(), v.rule.c_str());
-            else std::printf("%s: record %d: %s\n", file.c_str(), v.record, v.rule.c_str());
         }
     }
     return clean ? 0 : 1;
