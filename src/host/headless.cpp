@@ -2,7 +2,16 @@
 
 #include <cstdio>
 
+#include "render/png.h"
+#include "render/render.h"
+
 namespace host {
+namespace {
+
+// One frame for every snapshot: kept out of the host object, which may live on a stack.
+render::Frame snapshotFrame;
+
+}  // namespace
 
 bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
                     std::string& badToken) {
@@ -59,7 +68,10 @@ bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, cons
                  grid.cursorRow + 1, grid.cursorColumn + 1, vga.cursorStart, vga.cursorEnd);
     for (std::uint8_t b : vga.dac) std::fprintf(json, "%02X", b);
     std::fputs("\"}\n", json);
-    return std::fclose(json) == 0 && ok;
+    ok = std::fclose(json) == 0 && ok;
+    // The picture shows the on half of the blink cycle: the cursor and blinking text are seen.
+    render::renderFrame(vga, render::BlinkPhase{}, snapshotFrame);
+    return render::writePng(base + ".png", snapshotFrame) && ok;
 }
 
 HeadlessHost::HeadlessHost(pc::Machine& machine, HeadlessOptions options)

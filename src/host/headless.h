@@ -26,8 +26,9 @@ struct HeadlessOptions {
 bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
                     std::string& badToken);
 
-// Writes DIR/NAME.bin (cells, character and attribute, row by row) and
-// DIR/NAME.json (mode, geometry, cursor, palette). False on an I/O error.
+// Writes DIR/NAME.bin (cells, character and attribute, row by row),
+// DIR/NAME.json (mode, geometry, cursor, palette) and DIR/NAME.png (the
+// display as the monitor shows it). False on an I/O error.
 bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name);
 
 class HeadlessHost final : public Host {
