@@ -8,6 +8,33 @@
 #include "presentation/command_line.h"
 #include "presentation/sequence.h"
 
+#ifdef HOST_HAS_WINDOW
+#include "host/window.h"
+#endif
+
+namespace {
+
+// The show in a window, on the real clock.
+int runInWindow(const CommandLine& commandLine) {
+#ifdef HOST_HAS_WINDOW
+    prepareMachine(machine, commandLine.adapter, commandLine.startMode);
+    static host::WindowHost window(machine);
+    std::string error;
+    if (!window.open(error)) {
+        std::fprintf(stderr, "presentation: %s\n", error.c_str());
+        return 1;
+    }
+    bindHost(window);
+    runPresentation();
+#else
+    (void)commandLine;
+    std::fputs("presentation: the window host is not built in (SDL2 was not found); try --headless\n", stderr);
+    return 1;
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CommandLine commandLine;
     const std::string error = parseCommandLine(argc, argv, commandLine);
@@ -23,6 +50,7 @@ int main(int argc, char** argv) {
         std::fputs(versionText, stdout);
         return 0;
     }
+    if (commandLine.host == HostKind::window) return runInWindow(commandLine);
     if (commandLine.host != HostKind::headless) {
         std::fprintf(stderr, "presentation: this build has no %s host; try --headless\n",
                      commandLine.host == HostKind::window ? "window" : "terminal");
