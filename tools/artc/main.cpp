@@ -4,7 +4,7 @@
 //   artc lint FILE…                                check record streams against the rules
 //   artc lint --trace TRACE                        the same for what a headless run sent to CON
 //   artc stats FILE                                the figures of one record stream
-//   artc render [--rows N] [--deferred-wrap] FILE -o OUT.bin
+//   artc render [--rows N] [--deferred-wrap] [--font 8x16|8x8] FILE -o OUT.bin|OUT.png
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +17,8 @@
 #include "screen.h"
 #include "source.h"
 #include "stream_check.h"
+#include "render/png.h"
+#include "render/render.h"
 
 namespace {
 
@@ -27,9 +29,11 @@ constexpr const char* usage =
     "       artc lint FILE...\n"
     "       artc lint --trace TRACE   (the screens a headless run wrote to CON)\n"
     "       artc stats FILE\n"
-    "       artc render [--rows N] [--deferred-wrap] FILE -o OUT.bin\n"
+    "       artc render [--rows N] [--deferred-wrap] [--font 8x16|8x8] FILE -o OUT.bin|OUT.png\n"
     "--end-at-column-1 applies to the source after it: its last record ends\n"
-    "ESC[0m ESC[255D, so the final line end starts from column 1.\n";
+    "ESC[0m ESC[255D, so the final line end starts from column 1.\n"
+    "render writes the cells (.bin) or the picture as a VGA shows it in the\n"
+    "default palette (.png, 9-dot boxes, the 8x16 font unless --font 8x8).\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "artc: %s\n%s", message.c_str(), usage);
@@ -223,9 +227,10 @@ int stats(const std::vector<std::string>& files) {
     return 0;
 }
 
-int render(const std::vector<std::string>& args) {
+int renderPicture(const std::vector<std::string>& args) {
     int rows = 0;
     bool deferredWrap = false;
+    bool font8x8 = false;
     std::string input, output;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--rows" && i + 1 < args.size()) {
@@ -237,6 +242,10 @@ int render(const std::vector<std::string>& args) {
             if (rows < 1 || rows >= canvasRows) return usageError("--rows takes a number of rows from 1 to 999");
         } else if (args[i] == "--deferred-wrap") {
             deferredWrap = true;
+        } else if (args[i] == "--font" && i + 1 < args.size()) {
+            const std::string& font = args[++i];
+            if (font != "8x16" && font != "8x8") return usageError("--font takes 8x16 or 8x8");
+            font8x8 = font == "8x8";
         } else if (args[i] == "-o" && i + 1 < args.size()) {
             output = args[++i];
         } else if (!args[i].empty() && args[i][0] == '-') {
@@ -254,6 +263,18 @@ int render(const std::vector<std::string>& args) {
         Screen screen(rows, deferredWrap);
         screen.write(source.text);
         const int shownRows = rows > 0 ? rows : std::max(screen.console().usedRows, 1);
+        if (output.size() > 4 && output.compare(output.size() - 4, 4, ".png") == 0) {
+            const render::CellLayout layout = render::vgaCellLayout(font8x8);
+            const int width = screenColumns * layout.cellWidth, height = shownRows * layout.cellHeight;
+            std::vector<render::Pixel> pixels(static_cast<std::size_t>(width) * height);
+            render::renderCells(screen.grid(), 0, shownRows, layout, render::textColours(pc::defaultPalette()),
+                                render::BlinkPhase{}, pixels.data(), width);
+            if (!render::writePng(output, pixels.data(), width, height, width)) {
+                fail(output, ArtError("", "cannot be written"));
+                return 1;
+            }
+            return 0;
+        }
         std::string cells;
         for (int r = 1; r <= shownRows; ++r)
             for (int c = 1; c <= screenColumns; ++c) {
@@ -282,7 +303,7 @@ int main(int argc, char** argv) {
     if (command == "compile") return compile(args);
     if (command == "lint") return lint(args);
     if (command == "stats") return stats(args);
-    if (command == "render") return render(args);
+    if (command == "render") return renderPicture(args);
     if (command == "--help" || command == "-h") {
         std::fputs(usage, stdout);
         return 0;

@@ -1,8 +1,8 @@
 // Builds the code page 437 glyph tables of the renderer from console fonts
 // with Unicode tables (PSF1 or PSF2, gzipped or not). Each code page 437
 // character is looked up by its Unicode code point in the fonts given, in
-// order; a glyph none of them has is drawn from its shape (blocks, half
-// blocks, shades) or resampled from another table's glyph.
+// order; the blocks, half blocks and shades are drawn from their shape, and
+// a glyph none of the fonts has is resampled from another table's glyph.
 //
 // usage: fontconv OUTPUT.cpp --table NAME HEIGHT FONT... [--table NAME HEIGHT FONT...]
 #include <zlib.h>
@@ -169,7 +169,7 @@ bool loadFont(const std::string& path, ConsoleFont& font, std::string& error) {
     return false;
 }
 
-// The block elements and shades are exact patterns: drawn, whatever the height.
+// The block elements and shades are exact patterns at any height.
 bool drawShape(int character, int height, std::uint8_t* rows) {
     for (int r = 0; r < height; ++r) {
         std::uint8_t bits = 0;
@@ -270,7 +270,11 @@ int main(int argc, char** argv) {
         table.fromFont.assign(256, false);
         for (int c = 0; c < 256; ++c) {
             std::uint8_t* rows = &table.rows[std::size_t(c) * table.height];
-            if (const std::uint8_t* glyph = findInFonts(table, c)) {
+            // The block elements and shades are drawn whatever the font has, so that
+            // half blocks are exact halves at every height (some fonts give 7 of 16 lines).
+            if (drawShape(c, table.height, rows)) {
+                table.fromFont[c] = true;
+            } else if (const std::uint8_t* glyph = findInFonts(table, c)) {
                 std::memcpy(rows, glyph, std::size_t(table.height));
                 table.fromFont[c] = true;
             }
@@ -281,7 +285,6 @@ int main(int argc, char** argv) {
         for (int c = 0; c < 256; ++c) {
             if (table.fromFont[c]) continue;
             std::uint8_t* rows = &table.rows[std::size_t(c) * table.height];
-            if (drawShape(c, table.height, rows)) continue;
             bool found = false;
             for (const Table& other : tables) {
                 if (&other == &table || !other.fromFont[c]) continue;
