@@ -23,13 +23,24 @@ Pixel dacPixel(const std::array<std::uint8_t, pc::dacBytes>& dac, int reg) {
            Pixel{pc::dacTo8Bit(dac[3 * reg + 2])};
 }
 
-// One scan line of one cell: written dot by dot from the glyph byte.
+// For each glyph byte, an all-ones mask for every lit dot: a scan line of a
+// cell is then eight independent selects, which the compiler vectorises.
+struct DotMasks {
+    Pixel mask[256][8];
+    constexpr DotMasks() : mask{} {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int dot = 0; dot < 8; ++dot) mask[bits][dot] = ((bits >> (7 - dot)) & 1) ? ~Pixel{0} : Pixel{0};
+    }
+};
+constexpr DotMasks dotMasks{};
+
+// One scan line of one cell, from the glyph byte.
 template <int CellWidth, int DotWidth>
 void drawCellLine(Pixel* out, std::uint8_t bits, bool ninth, Pixel fg, Pixel bg) {
     const Pixel diff = fg ^ bg;
+    const Pixel* lit = dotMasks.mask[bits];
     for (int dot = 0; dot < 8; ++dot) {
-        const Pixel lit = static_cast<Pixel>(0u - ((bits >> (7 - dot)) & 1u));
-        const Pixel colour = bg ^ (diff & lit);
+        const Pixel colour = bg ^ (diff & lit[dot]);
         for (int d = 0; d < DotWidth; ++d) out[dot * DotWidth + d] = colour;
     }
     if constexpr (CellWidth == 9) {
