@@ -1,0 +1,216 @@
+"""Screen 2: a gnarled tree on a rocky hill, a ruined arch against a blood
+red moon."""
+
+import math
+
+from canvas import *
+from shapes import bezier, tube, sphere_light, rock_polygon, facets, facet_light
+
+ROWS = 75
+
+
+def moon(cv):
+    cx, cy, ry = 62.0, 97.0, 27.0
+    craters = Noise(7, 4.0, 3.0)
+    fine = Noise(8, 1.6, 1.2)
+    for y in range(cv.height):
+        for x in range(COLUMNS):
+            v = sphere_light(cv, cx, cy, ry, x, y, light=(-0.7, -0.5, 0.5))
+            if v is None:
+                continue
+            c = RED
+            if v > 0.86 + (fine(x, y) - 0.5) * 0.12:
+                c = LRED
+            elif v < 0.75 and craters(x, y) > 0.62:
+                c = DGREY if craters(x, y) > 0.74 else BLACK
+            cv.set(x, y, c)
+
+
+def stars(cv):
+    for x, y, c in [(4, 14, DGREY), (12, 13, WHITE), (70, 16, WHITE), (76, 30, DGREY), (66, 52, WHITE),
+                    (3, 60, DGREY), (78, 12, DGREY), (60, 24, DGREY), (73, 60, DGREY), (45, 70, DGREY),
+                    (9, 78, WHITE), (50, 62, WHITE), (2, 40, WHITE)]:
+        cv.set(x, y, c)
+
+
+def hill_top(x):
+    return 116 - 15 * math.exp(-((x - 60) / 20.0) ** 2) - 5 * math.exp(-((x - 12) / 10.0) ** 2)
+
+
+def hill(cv):
+    earth = Noise(3, 5.0, 3.0)
+    for x in range(COLUMNS):
+        top = int(hill_top(x))
+        for y in range(top, cv.height):
+            n = earth(x, y)
+            cv.set(x, y, DGREY if n > 0.7 else BROWN if n > 0.3 else BLACK)
+    rng = cv.rng
+    boulders = [(4, 112, 11), (20, 120, 9), (44, 116, 10), (58, 112, 8), (74, 108, 11), (66, 124, 12),
+                (34, 132, 12), (8, 136, 13), (52, 138, 12), (78, 134, 10), (22, 146, 9), (66, 148, 9),
+                (40, 150, 8), (-2, 150, 8)]
+    for x, y, ry in sorted(boulders, key=lambda b: b[1]):
+        pts = rock_polygon(rng, x, y, ry, cv.aspect, sides=rng.choice([6, 7]), jitter=0.18)
+        peak = (x - ry / cv.aspect * 0.35, y - ry * 0.3)
+        mask = cv.polygon_mask(pts)
+        cv.outline(mask, BLACK)
+        for tri in facets(pts, peak):
+            f = facet_light(tri)
+            colour = WHITE if f > 0.6 else LGREY if f > -0.1 else DGREY
+            cv.fill(cv.polygon_mask(list(tri)), colour)
+        # A crack or two that follow the stone.
+        for k in range(rng.choice([0, 1, 1, 2])):
+            cxp = x + rng.uniform(-0.3, 0.3) * ry / cv.aspect
+            for step in range(int(ry * 0.8)):
+                px, py = cxp + step * 0.25 * (1 if k else -1) / cv.aspect * 1.7, y - ry * 0.2 + step
+                if (int(px), int(py)) in mask and cv.get(int(px), int(py)) != BLACK:
+                    cv.set(px, py, DGREY if cv.get(int(px), int(py)) in (LGREY, WHITE) else BLACK)
+    # Grass in the hollows along the hill's crest.
+    grass = Noise(5, 2.0, 1.0)
+    for x in range(COLUMNS):
+        top = int(hill_top(x))
+        for y in range(top - 2, top + 3):
+            if grass(x, y) > 0.55 and cv.get(x, y) in (BLACK, BROWN, DGREY):
+                cv.set(x, y, LGREEN if grass(x, y) > 0.7 else GREEN)
+
+
+def ruin(cv):
+    """A broken arch: dark stone, its left faces catching the light."""
+    base = 106
+    jag = Noise(11, 1.3, 1.0)
+    for left, right, top in [(58, 61, 78), (72, 75, 86)]:
+        for x in range(left, right + 1):
+            t = top + int(jag(x, 0) * 5)
+            for y in range(t, base):
+                course = (y // 4) % 2
+                joint = y % 4 == 3 or (x + course * 2) % 4 == 0 and y % 4 != 0
+                if x == left:
+                    c = LGREY if not joint else DGREY
+                elif x == right:
+                    c = BLACK
+                else:
+                    c = BLACK if joint else DGREY
+                cv.set(x, y, c)
+    cx, cy = 67.0, 84.0
+    for y in range(66, 90):
+        for x in range(58, 76):
+            dx = (x + 0.5 - cx) * cv.aspect
+            dy = y + 0.5 - cy
+            r = math.hypot(dx, dy)
+            if 9.0 <= r <= 14.0 and dy < 0 and x < 70 + int(jag(x, y) * 2):
+                ang = math.atan2(dy, dx)
+                joint = int((ang + math.pi) * 6) % 3 == 0
+                cv.set(x, y, LGREY if r > 13.0 and not joint else BLACK if joint else DGREY)
+    for x0, y0, w in [(62, 102, 3), (68, 104, 2), (54, 105, 3)]:
+        cv.rect(x0, y0, x0 + w, y0 + 2, DGREY)
+        cv.hline(x0, x0 + w - 1, y0, LGREY)
+
+
+def bark(u, t, x, y, streaks=Noise(21, 1.2, 5.0)):
+    s = streaks(x + u * 2, y)
+    if u > 0.75:
+        return BLACK
+    if u > 0.3:
+        return DGREY if s > 0.35 else BLACK
+    if u < -0.6:
+        return YELLOW if s > 0.7 else BROWN
+    return DGREY if s > 0.68 else BROWN
+
+
+def tree(cv):
+    def limb(points, r0, r1):
+        path = bezier(points, 120)
+        tube(cv, path, lambda t: r0 + (r1 - r0) * t, bark)
+
+    # Roots clutching the rocks, then the trunk, then the limbs.
+    limb([(22, 126), (14, 132), (6, 130), (-2, 136)], 4.0, 1.5)
+    limb([(30, 124), (40, 132), (46, 128), (54, 134)], 4.0, 1.5)
+    limb([(26, 126), (26, 136), (20, 140), (18, 150)], 4.0, 2.0)
+    limb([(24, 128), (36, 106), (16, 90), (30, 68)], 10.0, 6.5)
+    limb([(30, 70), (18, 62), (16, 50), (6, 40)], 5.5, 2.0)
+    limb([(29, 70), (42, 64), (46, 52), (56, 46)], 5.5, 2.0)
+    limb([(30, 70), (34, 54), (24, 42), (30, 26)], 5.0, 1.8)
+    limb([(50, 50), (60, 44), (70, 42), (82, 41)], 1.6, 1.0)
+    # Knots and hollows.
+    for kx, ky, kr in [(23, 98, 3.0), (29, 112, 2.2)]:
+        m = cv.ellipse_mask(kx, ky, kr)
+        cv.fill(m, BLACK)
+        cv.outline(m, DGREY)
+
+
+def foliage(cv):
+    leaves = Noise(31, 1.4, 1.3)
+    clumps = [
+        # (cx, cy, ry, depth): depth 0 is farthest back.
+        (22, 30, 12, 0), (38, 24, 12, 0), (52, 34, 10, 0), (8, 40, 10, 0), (30, 16, 10, 0), (14, 52, 9, 0),
+        (44, 46, 9, 0),
+        (14, 24, 10, 1), (46, 16, 9, 1), (58, 28, 8, 1), (26, 42, 10, 1), (40, 36, 9, 1), (4, 30, 8, 1),
+        (30, 28, 10, 2), (18, 46, 9, 2), (50, 44, 7, 2), (62, 38, 6, 2), (8, 56, 7, 2), (36, 52, 7, 2),
+        (22, 18, 8, 3), (38, 12, 7, 3), (52, 22, 7, 3), (28, 56, 6, 3), (44, 30, 7, 3), (6, 46, 6, 3),
+        (12, 34, 7, 3), (34, 40, 6, 3), (20, 60, 5, 3), (56, 48, 5, 3),
+        (72, 38, 4, 2), (79, 45, 4, 3), (66, 44, 4, 3),
+    ]
+    for cx, cy, ry, depth in clumps:
+        for y in range(int(cy - ry - 1), int(cy + ry + 2)):
+            for x in range(int(cx - ry), int(cx + ry + 1)):
+                v = sphere_light(cv, cx, cy, ry, x, y)
+                if v is None:
+                    continue
+                # A ragged rim: the edge of a clump is leaves, not a circle.
+                rim = math.hypot((x + 0.5 - cx) * cv.aspect / ry, (y + 0.5 - cy) / ry)
+                n = leaves(x, y)
+                if rim > 0.78 and n < 0.45:
+                    continue
+                v += (n - 0.5) * 0.45 - (3 - depth) * 0.07
+                colour = BLACK if v < 0.12 else GREEN if v < 0.55 else LGREEN if v < 0.93 else YELLOW
+                cv.set(x, y, colour)
+
+
+def caption(cv, row, column):
+    text = "-=VaLMoRiX=- [QuiLLoNe] '96"
+    colours = []
+    for i, ch in enumerate(text):
+        if ch in "-=[]'":
+            colours.append(DGREY)
+        elif i < 12:
+            colours.append(LCYAN if ch.isupper() else CYAN)
+        elif ch.isdigit():
+            colours.append(LBLUE)
+        else:
+            colours.append(LBLUE if ch.isupper() else CYAN)
+    cv.text(row, column, text, colours)
+
+
+def main():
+    cv = Canvas(ROWS, seed=2)
+    stars(cv)
+    moon(cv)
+    hill(cv)
+    ruin(cv)
+    tree(cv)
+    foliage(cv)
+    for y in range(10):
+        cv.px[y] = [BLACK] * COLUMNS
+    # The crown's top row stays light: it shares the first record.
+    for column in range(1, COLUMNS + 1):
+        cv.px[10][column - 1] = BLACK
+        cv.px[11][column - 1] = BLACK
+    for column in (27, 28, 29, 38, 39):
+        cv.px[11][column - 1] = GREEN
+    # Down to row 25 only row 21 reaches column 80 (its bough), so row 22 is
+    # entered by the wrap.
+    for row in range(6, 26):
+        if row != 21:
+            cv.clear_cell(row, 80)
+    for row in range(34, 37):
+        for column in range(53, 81):
+            if row == 35:
+                cv.clear_cell(row, column)
+    caption(cv, 35, 54)
+    return cv
+
+
+if __name__ == "__main__":
+    import sys
+    canvas = main()
+    write_ans(canvas, sys.argv[1], "Old Tree on the Hill")
+    print("demoted", canvas.demoted)
