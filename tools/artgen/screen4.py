@@ -7,7 +7,7 @@ from shapes import bezier, tube
 
 ROWS = 57
 CX = 39.0
-LIGHT_DIR = (-0.45, -0.5, 0.74)
+LIGHT_DIR = (-0.32, -0.38, 0.87)
 
 
 def backdrop(cv):
@@ -50,15 +50,14 @@ def lit(normal):
 
 
 def bone(v):
-    return DGREY if v < 0.2 else RED if v < 0.5 else YELLOW if v < 0.96 else WHITE
+    return DGREY if v < 0.36 else RED if v < 0.62 else YELLOW if v < 0.985 else WHITE
 
 
 def skull(cv):
     a = cv.aspect
     parts = [
         (CX, 42.0, 27.0, 16.0),  # cranium
-        (CX - 9, 64.0, 9.0, 8.5),  # cheekbones
-        (CX + 9, 64.0, 9.0, 8.5),
+        (CX, 64.0, 10.0, 16.5),  # cheekbones
         (CX, 76.0, 10.0, 10.0),  # upper jaw
         (CX, 90.0, 11.0, 9.5),  # lower jaw
     ]
@@ -75,7 +74,8 @@ def skull(cv):
             if y > 96 and abs(x + 0.5 - CX) > 8:
                 continue
             mask.add((x, y))
-            cv.set(x, y, bone(lit(best[1])))
+            # Some light comes back from the red disc: shadows stay warm.
+            cv.set(x, y, bone(0.25 + 0.75 * lit(best[1]) - (0.12 if best[1][2] < 0.35 else 0.0)))
     cv.outline(mask, BLACK)
     return mask
 
@@ -161,14 +161,14 @@ def ledge(cv):
     for y in range(104, 114):
         for x in range(77):
             if y == 104:
-                c = WHITE if x < 40 else LGREY
+                c = WHITE if x < 24 else LGREY
             elif y == 105:
-                c = LGREY
+                c = LGREY if x % 9 else DGREY
             elif y == 113:
-                c = DGREY
+                c = BLACK
             else:
                 n = cracks(x, y)
-                c = DGREY if n > 0.7 else LGREY
+                c = BLACK if n > 0.74 else LGREY if n < 0.22 else DGREY
             cv.set(x, y, c)
     # The skull's shadow on the stone.
     for x in range(30, 50):
