@@ -38,12 +38,12 @@ def hill_top(x):
 
 
 def hill(cv):
-    earth = Noise(3, 5.0, 3.0)
+    earth = Noise(3, 8.0, 4.0)
     for x in range(COLUMNS):
         top = int(hill_top(x))
         for y in range(top, cv.height):
             n = earth(x, y)
-            cv.set(x, y, DGREY if n > 0.7 else BROWN if n > 0.3 else BLACK)
+            cv.set(x, y, DGREY if n > 0.72 else BROWN if n > 0.18 else BLACK)
     rng = cv.rng
     boulders = [(4, 112, 11), (20, 120, 9), (44, 116, 10), (58, 112, 8), (74, 108, 11), (66, 124, 12),
                 (34, 132, 12), (8, 136, 13), (52, 138, 12), (78, 134, 10), (22, 146, 9), (66, 148, 9),

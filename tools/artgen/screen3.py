@@ -167,19 +167,17 @@ def colonnade(cv):
 
 
 def steps(cv):
-    sand = Noise(41, 3.0, 1.5)
+    sand = Noise(41, 9.0, 4.0)
     for k, (top, bottom) in enumerate([(114, 118), (118, 122), (122, 126)]):
         for y in range(top, bottom):
             for x in range(79):
                 c = YELLOW if y == top else DGREY if y == bottom - 1 else BROWN
-                if y == top + 1 and (x * 7 + k * 3) % 23 == 0:
-                    c = DGREY  # a crack in the tread
                 cv.set(x, y, c)
     # Drifted sand in front, rippled by the wind.
     for y in range(126, cv.height):
         for x in range(79):
-            wave = math.sin(x * 0.35 + y * 1.3 + sand(x, y) * 5.0)
-            c = YELLOW if wave > 0.7 else DGREY if wave < -0.85 else BROWN
+            wave = math.sin(x * 0.12 + y * 0.9 + sand(x, y) * 3.0)
+            c = YELLOW if wave > 0.82 else DGREY if wave < -0.93 else BROWN
             cv.set(x, y, c)
     for x in range(79):
         drift = int(8 * math.exp(-((x - 6) / 10.0) ** 2) + 6 * math.exp(-((x - 72) / 9.0) ** 2))
