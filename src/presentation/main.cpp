@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "host/headless.h"
+#include "host/terminal.h"
 #include "platform/services.h"
 #include "platform/trace.h"
 #include "presentation/command_line.h"
@@ -33,6 +35,18 @@ int runInWindow(const CommandLine& commandLine) {
 #endif
 }
 
+// The show in the terminal it was started from, on the real clock.
+int runInTerminal(const CommandLine& commandLine) {
+    if (!host::terminalAvailable()) {
+        std::fputs("presentation: needs a terminal; try --headless\n", stderr);
+        return 1;
+    }
+    prepareMachine(machine, commandLine.adapter, commandLine.startMode);
+    static host::TerminalHost terminal(machine, 0, 1, host::colourDepthFromColorterm(std::getenv("COLORTERM")));
+    bindHost(terminal);
+    runPresentation();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +65,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (commandLine.host == HostKind::window) return runInWindow(commandLine);
+    if (commandLine.host == HostKind::terminal) return runInTerminal(commandLine);
     if (commandLine.host != HostKind::headless) {
         std::fprintf(stderr, "presentation: this build has no %s host; try --headless\n",
                      commandLine.host == HostKind::window ? "window" : "terminal");

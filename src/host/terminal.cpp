@@ -1,0 +1,379 @@
+#include "host/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace host {
+namespace {
+
+constexpr int inputBufferBytes = 4096;
+constexpr std::size_t restoreBufferBytes = TerminalFrame::maxFrameBytes;
+
+// What the signal handlers need, made ready in advance: they only write
+// these bytes, call tcsetattr and end or stop the process.
+struct SignalState {
+    int inputFd = -1;
+    int outputFd = -1;
+    termios saved{};
+    termios raw{};
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::uint8_t* restore[2] = {nullptr, nullptr};
+    std::size_t restoreLength[2] = {0, 0};
+    volatile sig_atomic_t currentRestore = 0;
+    std::uint8_t suspend[64] = {};
+    std::size_t suspendLength = 0;
+    std::uint8_t takeOver[32] = {};
+    std::size_t takeOverLength = 0;
+    volatile sig_atomic_t active = 0;     // the terminal is ours
+    volatile sig_atomic_t suspended = 0;  // given back for a stop
+    volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t resized = 0;
+};
+
+SignalState signalState;
+
+constexpr int breakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+alignas(16) std::uint8_t alternateStack[64 * 1024];
+
+// Async-signal-safe: write and poll only.
+bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n > 0) {
+            data += n;
+            length -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void wake() {
+    const std::uint8_t byte = 1;
+    if (signalState.wakeWrite >= 0) (void)!::write(signalState.wakeWrite, &byte, 1);
+}
+
+void giveBack() {
+    SignalState& s = signalState;
+    const int which = s.currentRestore;
+    writeAll(s.outputFd, s.restore[which], s.restoreLength[which]);
+    ::tcsetattr(s.inputFd, TCSAFLUSH, &s.saved);
+    s.active = 0;
+}
+
+void onBreakSignal(int) {
+    if (signalState.active) giveBack();
+    ::_exit(255);
+}
+
+void onCrash(int signalNumber) {
+    const int savedErrno = errno;
+    if (signalState.active) giveBack();
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);  // delivered with the default action once the handler returns
+    errno = savedErrno;
+}
+
+void takeBack() {
+    SignalState& s = signalState;
+    ::tcsetattr(s.inputFd, TCSANOW, &s.raw);
+    writeAll(s.outputFd, s.takeOver, s.takeOverLength);
+    s.suspended = 0;
+    s.active = 1;
+}
+
+void onStop(int) {
+    const int savedErrno = errno;
+    SignalState& s = signalState;
+    if (s.active) {
+        writeAll(s.outputFd, s.suspend, s.suspendLength);
+        ::tcsetattr(s.inputFd, TCSAFLUSH, &s.saved);
+        s.active = 0;
+        s.suspended = 1;
+    }
+    struct sigaction action{};
+    action.sa_handler = SIG_DFL;
+    ::sigaction(SIGTSTP, &action, nullptr);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::raise(SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop happens here
+    // Continued.
+    action.sa_handler = onStop;
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTSTP, &action, nullptr);
+    if (s.suspended) takeBack();
+    s.continued = 1;
+    wake();
+    errno = savedErrno;
+}
+
+void onContinue(int) {
+    const int savedErrno = errno;
+    if (signalState.suspended) takeBack();
+    signalState.continued = 1;
+    wake();
+    errno = savedErrno;
+}
+
+void onResize(int) {
+    const int savedErrno = errno;
+    signalState.resized = 1;
+    wake();
+    errno = savedErrno;
+}
+
+void install(int signalNumber, void (*handler)(int), int flags) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
+}
+
+void installHandlers() {
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    ::sigaltstack(&stack, nullptr);  // a stack overflow still gets its restore
+    for (int s : breakSignals) install(s, onBreakSignal, 0);
+    for (int s : crashSignals) install(s, onCrash, SA_ONSTACK);
+    install(SIGTSTP, onStop, SA_RESTART);
+    install(SIGCONT, onContinue, SA_RESTART);
+    install(SIGWINCH, onResize, SA_RESTART);
+    install(SIGPIPE, SIG_IGN, 0);  // a vanished reader is a failed write, not a death
+}
+
+void restoreDefaultHandlers() {
+    for (int s : breakSignals) install(s, SIG_DFL, 0);
+    for (int s : crashSignals) install(s, SIG_DFL, 0);
+    for (int s : {SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE}) install(s, SIG_DFL, 0);
+}
+
+void terminalSize(int fd, int& rows, int& columns) {
+    winsize size{};
+    rows = 24;
+    columns = 80;
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows = size.ws_row;
+        columns = size.ws_col;
+    }
+}
+
+std::uint64_t monotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+}  // namespace
+
+bool terminalAvailable(int inputFd, int outputFd) { return ::isatty(inputFd) && ::isatty(outputFd); }
+
+TerminalHost::TerminalHost(pc::Machine& machine, int inputFd, int outputFd, ColourDepth depth)
+    : machine_(machine),
+      inputFd_(inputFd),
+      outputFd_(outputFd),
+      startNs_(monotonicNs()),
+      frame_(depth),
+      inputBuffer_(std::make_unique<std::uint8_t[]>(inputBufferBytes)) {
+    SignalState& s = signalState;
+    s.inputFd = inputFd;
+    s.outputFd = outputFd;
+    ::tcgetattr(inputFd, &s.saved);
+    s.raw = s.saved;
+    s.raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    s.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    s.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    s.raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    s.raw.c_cflag |= CS8;
+    s.raw.c_cc[VMIN] = 1;
+    s.raw.c_cc[VTIME] = 0;
+    for (std::uint8_t*& buffer : s.restore) buffer = new std::uint8_t[restoreBufferBytes];
+    ByteWriter suspend(s.suspend, sizeof s.suspend);
+    renderSuspend(suspend);
+    s.suspendLength = suspend.length();
+    ByteWriter takeOver(s.takeOver, sizeof s.takeOver);
+    renderTakeOver(takeOver);
+    s.takeOverLength = takeOver.length();
+    int wakePipe[2];
+    if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        s.wakeRead = wakePipe[0];
+        s.wakeWrite = wakePipe[1];
+    }
+    int rows = 0, columns = 0;
+    terminalSize(outputFd, rows, columns);
+    frame_.resize(rows, columns);
+    updateRestoreBytes();
+    installHandlers();
+    // TCSANOW: keys typed before the start stay to be read.
+    ::tcsetattr(inputFd, TCSANOW, &s.raw);
+    s.active = 1;
+    if (!writeAll(outputFd, s.takeOver, s.takeOverLength)) terminalGone_ = true;
+}
+
+TerminalHost::~TerminalHost() {
+    shutdown(0);
+    SignalState& s = signalState;
+    if (s.wakeRead >= 0) ::close(s.wakeRead);
+    if (s.wakeWrite >= 0) ::close(s.wakeWrite);
+    s.wakeRead = s.wakeWrite = -1;
+    for (std::uint8_t*& buffer : s.restore) {
+        delete[] buffer;
+        buffer = nullptr;
+    }
+}
+
+std::uint64_t TerminalHost::nowUs() { return (monotonicNs() - startNs_) / 1000u; }
+
+void TerminalHost::sleepUntilUs(std::uint64_t deadlineUs) { pump(deadlineUs, false); }
+
+void TerminalHost::waitForKey() { pump(KeyDecoder::noDeadline, true); }
+
+int TerminalHost::consoleError(ConsoleOperation operation) {
+    return operation == ConsoleOperation::write && terminalGone_ ? writeFault : 0;
+}
+
+void TerminalHost::key(const KeyPress& press) {
+    if (press.isBreak) machine_.keyboard.breakPending = true;
+    else pc::pushKey(machine_.keyboard, press.code);  // a full buffer drops the key, as the PC's does
+}
+
+void TerminalHost::shutdown(int exitCode) {
+    (void)exitCode;
+    if (shutDown_) return;
+    shutDown_ = true;
+    SignalState& s = signalState;
+    // No handler may give the terminal back a second time meanwhile.
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &previous);
+    if (s.active || s.suspended) {
+        const int spare = 1 - s.currentRestore;
+        ByteWriter restore(s.restore[spare], restoreBufferBytes);
+        renderRestore(machine_.vga, frame_.depth(), frame_.terminalColumns(), restore);
+        writeAll(outputFd_, restore.data(), restore.length());
+        ::tcsetattr(inputFd_, TCSAFLUSH, &s.saved);
+        s.active = 0;
+        s.suspended = 0;
+    }
+    restoreDefaultHandlers();
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void TerminalHost::updateRestoreBytes() {
+    if (restoreValid_ && restoreChangeCount_ == machine_.vga.changeCount) return;
+    SignalState& s = signalState;
+    const int spare = 1 - s.currentRestore;
+    ByteWriter restore(s.restore[spare], restoreBufferBytes);
+    renderRestore(machine_.vga, frame_.depth(), frame_.terminalColumns(), restore);
+    s.restoreLength[spare] = restore.length();
+    s.currentRestore = spare;
+    restoreChangeCount_ = machine_.vga.changeCount;
+    restoreValid_ = true;
+}
+
+void TerminalHost::present() {
+    displayDirty_ = false;
+    lastFrameUs_ = nowUs();
+    framePresented_ = true;
+    if (terminalGone_ || shutDown_) return;
+    const std::span<const std::uint8_t> bytes = frame_.render(machine_.vga);
+    if (!bytes.empty() && !writeAll(outputFd_, bytes.data(), bytes.size())) {
+        const int error = errno;
+        if (error == EIO || error == EPIPE || error == ENXIO || error == EBADF) terminalGone_ = true;
+    }
+    updateRestoreBytes();
+}
+
+void TerminalHost::handleWakeUps() {
+    SignalState& s = signalState;
+    if (s.continued) {
+        s.continued = 0;
+        frame_.invalidate();
+        s.resized = 1;  // the size may have changed while stopped
+    }
+    if (s.resized) {
+        s.resized = 0;
+        int rows = 0, columns = 0;
+        terminalSize(outputFd_, rows, columns);
+        frame_.resize(rows, columns);
+        displayDirty_ = true;
+        lastFrameUs_ = 0;  // re-laid at once
+        restoreValid_ = false;
+    }
+}
+
+void TerminalHost::readInput() {
+    const ssize_t n = ::read(inputFd_, inputBuffer_.get(), inputBufferBytes);
+    if (n > 0) {
+        decoder_.feed(inputBuffer_.get(), static_cast<std::size_t>(n), nowUs(), *this);
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        inputAlive_ = false;  // the terminal has gone
+    }
+}
+
+void TerminalHost::pump(std::uint64_t deadlineUs, bool untilKey) {
+    for (;;) {
+        handleWakeUps();
+        if (untilKey && (pc::keyAvailable(machine_.keyboard) || machine_.keyboard.breakPending)) return;
+        if (untilKey && !inputAlive_) {
+            // No key can come any more: end as the system's break would.
+            machine_.keyboard.breakPending = true;
+            return;
+        }
+        std::uint64_t now = nowUs();
+        if (!untilKey && now >= deadlineUs) return;
+        std::uint64_t wakeAtUs = deadlineUs;
+        if (displayDirty_) {
+            const std::uint64_t dueUs = framePresented_ ? lastFrameUs_ + frameIntervalUs : 0;
+            if (now >= dueUs) {
+                present();
+                continue;
+            }
+            if (dueUs < wakeAtUs) wakeAtUs = dueUs;
+        }
+        if (decoder_.deadlineUs() < wakeAtUs) wakeAtUs = decoder_.deadlineUs();
+
+        pollfd fds[2] = {{inputAlive_ ? inputFd_ : -1, POLLIN, 0}, {signalState.wakeRead, POLLIN, 0}};
+        timespec timeout{};
+        const timespec* timeoutPointer = nullptr;
+        if (wakeAtUs != KeyDecoder::noDeadline) {
+            const std::uint64_t waitUs = wakeAtUs > now ? wakeAtUs - now : 0;
+            timeout.tv_sec = static_cast<time_t>(waitUs / 1000000u);
+            timeout.tv_nsec = static_cast<long>(waitUs % 1000000u) * 1000;
+            timeoutPointer = &timeout;
+        }
+        const int ready = ::ppoll(fds, 2, timeoutPointer, nullptr);
+        if (ready < 0) continue;  // a signal: look at its flags
+        if (fds[1].revents & POLLIN) {
+            std::uint8_t drain[64];
+            while (::read(signalState.wakeRead, drain, sizeof drain) > 0) {
+            }
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            readInput();
+        } else {
+            decoder_.expire(nowUs(), *this);
+        }
+    }
+}
+
+}  // namespace host
