@@ -1,0 +1,327 @@
+// The terminal frames, read back through a terminal emulator (libvterm):
+// whatever the display goes through, the terminal must end up showing it,
+// and it must cost few bytes.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/cp437.h"
+#include "host/terminal_frame.h"
+#include "pc/console.h"
+#include "pc/vga.h"
+#include "screens/screen_stream.h"
+
+namespace {
+
+using host::ColourDepth;
+using host::TerminalFrame;
+
+class VirtualTerminal {
+public:
+    VirtualTerminal(int rows, int columns) : vt_(vterm_new(rows, columns)) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_enable_altscreen(screen_, 1);
+        callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            auto* self = static_cast<VirtualTerminal*>(user);
+            if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = value->boolean != 0;
+            if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape = value->number;
+            if (prop == VTERM_PROP_ALTSCREEN) self->alternateScreen = value->boolean != 0;
+            return 1;
+        };
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~VirtualTerminal() { vterm_free(vt_); }
+    VirtualTerminal(const VirtualTerminal&) = delete;
+    VirtualTerminal& operator=(const VirtualTerminal&) = delete;
+
+    void write(std::span<const std::uint8_t> bytes) {
+        vterm_input_write(vt_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    void resize(int rows, int columns) { vterm_set_size(vt_, rows, columns); }
+    VTermScreenCell cell(int row, int column) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
+        return c;
+    }
+    VTermPos cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return pos;
+    }
+
+    bool cursorVisible = true;
+    int cursorShape = 0;
+    bool alternateScreen = false;
+
+private:
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+};
+
+std::uint32_t colourValue(const VTermColor& c) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return 0xFFFFFFFFu;
+    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+    return (std::uint32_t{c.rgb.red} << 16) | (std::uint32_t{c.rgb.green} << 8) | c.rgb.blue;
+}
+
+std::uint32_t expectedColour(const pc::VgaAdapter& vga, int textColour, ColourDepth depth) {
+    const std::uint8_t* rgb = vga.dac.data() + 3 * pc::textColourRegister[textColour];
+    const std::uint8_t r = pc::dacTo8Bit(rgb[0]), g = pc::dacTo8Bit(rgb[1]), b = pc::dacTo8Bit(rgb[2]);
+    if (depth == ColourDepth::palette256) return host::nearestPalette256(r, g, b);
+    return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
+
+bool blankGlyph(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
+
+// The terminal shows the display rows from `top` on: glyphs, the colours that
+// are seen (not the foreground of a blank, nor the background of a full
+// block) and the cursor.
+void expectShows(const VirtualTerminal& term, const pc::VgaAdapter& vga, int top, int rows, int columns,
+                 ColourDepth depth, const std::string& when) {
+    int mismatches = 0;
+    for (int row = 0; row < rows && mismatches < 5; ++row) {
+        for (int column = 0; column < columns && mismatches < 5; ++column) {
+            const pc::Cell want = vga.grid.at(top + row, column);
+            const VTermScreenCell got = term.cell(row, column);
+            const char32_t wantChar = host::cp437ToUnicode[want.character];
+            const char32_t gotChar = got.chars[0] == 0 ? U' ' : got.chars[0];
+            bool ok = gotChar == wantChar;
+            if (!blankGlyph(want.character))
+                ok = ok && colourValue(got.fg) == expectedColour(vga, want.attribute & 15, depth) &&
+                     (got.attrs.blink != 0) == ((want.attribute & 0x80) != 0);
+            if (want.character != 0xDB || (want.attribute & 0x80))
+                ok = ok && colourValue(got.bg) == expectedColour(vga, (want.attribute >> 4) & 7, depth);
+            if (!ok) {
+                ++mismatches;
+                ADD_FAILURE() << when << ": cell " << row << "," << column << " shows U+" << std::hex
+                              << static_cast<unsigned>(gotChar) << " fg " << colourValue(got.fg) << " bg "
+                              << colourValue(got.bg) << ", wanted code " << unsigned(want.character)
+                              << " attribute " << unsigned(want.attribute);
+            }
+        }
+    }
+    const int cursorRow = vga.grid.cursorRow - top;
+    const bool shown = !pc::cursorHidden(vga) && cursorRow >= 0 && cursorRow < rows && vga.grid.cursorColumn < columns;
+    EXPECT_EQ(term.cursorVisible, shown) << when;
+    if (shown) {
+        EXPECT_EQ(term.cursor().row, cursorRow) << when;
+        EXPECT_EQ(term.cursor().col, vga.grid.cursorColumn) << when;
+    }
+}
+
+struct Display {
+    pc::VgaAdapter vga{};
+    explicit Display(bool rows50 = false) { pc::setVideoMode(vga, 3, rows50); }
+    void draw(std::string_view bytes) {
+        pc::AnsiConsole console;
+        pc::consoleWrite(console, vga.grid, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    void fadeTo(int step) {  // step of 26 toward black, as the fader scales
+        const auto& full = pc::defaultPalette();
+        for (int i = 0; i < pc::dacBytes; ++i)
+            vga.dac[i] = static_cast<std::uint8_t>(full[i] * (26 - step) / 26);
+    }
+};
+
+std::span<const std::uint8_t> show(TerminalFrame& frame, VirtualTerminal& term, const pc::VgaAdapter& vga) {
+    const auto bytes = frame.render(vga);
+    term.write(bytes);
+    return bytes;
+}
+
+TEST(TerminalFrame, TerminalFollowsTheDisplayThroughEveryKindOfChange) {
+    for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::palette256}) {
+        const std::string mode = depth == ColourDepth::trueColour ? "24-bit: " : "256 colours: ";
+        Display display;
+        pc::VgaAdapter& vga = display.vga;
+        VirtualTerminal term(50, 80);
+        TerminalFrame frame(depth);
+        frame.resize(50, 80);
+
+        // Every code in every attribute, blinking ones included.
+        for (int i = 0; i < 80 * 25; ++i) vga.grid.cells[i] = pc::Cell{std::uint8_t(i), std::uint8_t(i * 7 / 3)};
+        vga.cursorStart = 0x20;
+        show(frame, term, vga);
+        expectShows(term, vga, 0, 25, 80, depth, mode + "all codes");
+        EXPECT_TRUE(show(frame, term, vga).empty()) << mode << "an unchanged frame costs nothing";
+
+        for (int step = 1; step <= 26; step += 5) {
+            display.fadeTo(step);
+            show(frame, term, vga);
+            expectShows(term, vga, 0, 25, 80, depth, mode + "fade step " + std::to_string(step));
+        }
+
+        // The cursor: shown where the display has it, hidden again.
+        vga.cursorStart = 6;
+        pc::placeCursor(vga.grid, 12, 40);
+        show(frame, term, vga);
+        expectShows(term, vga, 0, 25, 80, depth, mode + "cursor shown");
+        EXPECT_EQ(term.cursorShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+        vga.cursorStart = 0;
+        show(frame, term, vga);
+        EXPECT_EQ(term.cursorShape, VTERM_PROP_CURSORSHAPE_BLOCK);
+        vga.cursorStart = 0x20;
+        show(frame, term, vga);
+        expectShows(term, vga, 0, 25, 80, depth, mode + "cursor hidden");
+
+        // Random damage, palette changes and scrolls.
+        std::mt19937 random(7);
+        for (int round = 0; round < 40; ++round) {
+            const int changes = static_cast<int>(random() % 60);
+            for (int k = 0; k < changes; ++k)
+                vga.grid.cells[random() % 2000] = pc::Cell{std::uint8_t(random()), std::uint8_t(random())};
+            if (round % 7 == 3) pc::scrollUp(vga.grid, pc::Cell{0x20, 0x07});
+            if (round % 5 == 1) vga.dac[random() % pc::dacBytes] = std::uint8_t(random() % 64);
+            if (round % 4 == 2) {
+                vga.cursorStart = static_cast<std::uint8_t>(random() % 2 ? 0x20 : 6);
+                pc::placeCursor(vga.grid, int(random() % 25), int(random() % 80));
+            }
+            show(frame, term, vga);
+            expectShows(term, vga, 0, 25, 80, depth, mode + "round " + std::to_string(round));
+        }
+
+        // 50 rows, then back to 25: the rows below are cleared.
+        pc::setVideoMode(vga, 3, true);
+        vga.grid.at(49, 79) = pc::Cell{'Z', 0x1E};
+        show(frame, term, vga);
+        expectShows(term, vga, 0, 50, 80, depth, mode + "50 rows");
+        pc::setVideoMode(vga, 3, false);
+        show(frame, term, vga);
+        expectShows(term, vga, 0, 25, 80, depth, mode + "25 rows again");
+        EXPECT_EQ(term.cell(49, 79).chars[0], 0u) << mode << "the rows below the display are cleared";
+    }
+}
+
+TEST(TerminalFrame, SmallTerminalShowsTheRowsAroundTheCursorAndFollowsResizes) {
+    Display display(true);
+    pc::VgaAdapter& vga = display.vga;
+    for (int row = 0; row < 50; ++row)
+        for (int column = 0; column < 80; ++column)
+            vga.grid.at(row, column) = pc::Cell{std::uint8_t('A' + row % 26), std::uint8_t(1 + column % 15)};
+    VirtualTerminal term(24, 60);
+    TerminalFrame frame(ColourDepth::trueColour);
+    frame.resize(24, 60);
+    vga.cursorStart = 6;
+
+    pc::placeCursor(vga.grid, 49, 0);  // a picture scrolling at the bottom
+    show(frame, term, vga);
+    EXPECT_EQ(frame.viewTop(), 26);
+    expectShows(term, vga, 26, 24, 60, ColourDepth::trueColour, "cursor on the bottom row");
+
+    pc::placeCursor(vga.grid, 30, 5);  // still in view: the view stays put
+    show(frame, term, vga);
+    EXPECT_EQ(frame.viewTop(), 26);
+    expectShows(term, vga, 26, 24, 60, ColourDepth::trueColour, "cursor moved within the view");
+
+    pc::placeCursor(vga.grid, 3, 5);  // above the view: it follows
+    show(frame, term, vga);
+    EXPECT_EQ(frame.viewTop(), 3);
+    expectShows(term, vga, 3, 24, 60, ColourDepth::trueColour, "cursor above the view");
+
+    term.resize(50, 100);
+    frame.resize(50, 100);
+    show(frame, term, vga);
+    EXPECT_EQ(frame.viewTop(), 0);
+    expectShows(term, vga, 0, 50, 80, ColourDepth::trueColour, "resized to fit");
+    for (int row = 0; row < 50; ++row) EXPECT_EQ(term.cell(row, 90).chars[0], 0u) << "right of the display stays blank";
+}
+
+// The art as the console draws it: the bottom of each screen after it scrolled.
+std::vector<pc::VgaAdapter> artFrames() {
+    std::vector<pc::VgaAdapter> frames;
+    for (std::size_t screen = 1; screen < artScreenCount; ++screen) {
+        Display display(true);
+        std::string stream;
+        for (const ArtRecord& record : artScreens[screen]) {
+            stream += record;
+            stream += "\r\n";
+        }
+        display.draw(stream);
+        display.vga.cursorStart = 0x20;
+        frames.push_back(display.vga);
+    }
+    for (pc::VgaAdapter& vga : frames) vga.grid.cells = vga.memory.data();
+    return frames;
+}
+
+TEST(TerminalFrame, FramesCostFewBytes) {
+    for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::palette256}) {
+        int screen = 2;
+        for (pc::VgaAdapter& vga : artFrames()) {
+            VirtualTerminal term(50, 80);
+            TerminalFrame frame(depth);
+            frame.resize(50, 80);
+            const std::size_t full = show(frame, term, vga).size();
+            EXPECT_LE(full, 24u * 1024) << "full frame of screen " << screen;
+            expectShows(term, vga, 0, 50, 80, depth, "screen " + std::to_string(screen));
+            EXPECT_EQ(show(frame, term, vga).size(), 0u) << "unchanged frame";
+
+            vga.grid.at(20, 30).character = vga.grid.at(20, 30).character == 0xB0 ? 0xB1 : 0xB0;
+            vga.grid.at(20, 30).attribute = static_cast<std::uint8_t>(vga.grid.at(20, 30).attribute ^ 0x0F);
+            const std::size_t one = show(frame, term, vga).size();
+            EXPECT_LE(one, 64u) << "one changed cell of screen " << screen;
+            expectShows(term, vga, 0, 50, 80, depth, "one cell changed");
+            ++screen;
+        }
+    }
+}
+
+TEST(TerminalFrame, RestoreLeavesTheDisplayAboveThePromptWithTheCursorShown) {
+    Display display;
+    pc::VgaAdapter& vga = display.vga;
+    display.draw("\x1b[1;37;44mTOP ROW\x1b[0m\r\n\x1b[31m\xdb\xdc red\r\n");
+    vga.cursorStart = 0x20;
+    VirtualTerminal term(25, 80);
+    term.write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("$ run\r\n"), 7));
+
+    std::vector<std::uint8_t> bytes(TerminalFrame::maxFrameBytes);
+    host::ByteWriter takeOver(bytes.data(), bytes.size());
+    host::renderTakeOver(takeOver);
+    term.write({takeOver.data(), takeOver.length()});
+    EXPECT_TRUE(term.alternateScreen);
+    TerminalFrame frame(ColourDepth::trueColour);
+    frame.resize(25, 80);
+    show(frame, term, vga);
+    EXPECT_FALSE(term.cursorVisible);
+
+    host::ByteWriter restore(bytes.data(), bytes.size());
+    host::renderRestore(vga, ColourDepth::trueColour, 80, restore);
+    term.write({restore.data(), restore.length()});
+    EXPECT_FALSE(term.alternateScreen);
+    EXPECT_TRUE(term.cursorVisible);
+    EXPECT_EQ(term.cell(0, 0).chars[0], U'$') << "what was there before stays";
+    // The display's two rows above its cursor, in their colours, below it.
+    for (int column = 0; column < 7; ++column) {
+        EXPECT_EQ(term.cell(1, column).chars[0], host::cp437ToUnicode[vga.grid.at(0, column).character]);
+        EXPECT_EQ(colourValue(term.cell(1, column).bg), 0x0000AAu);
+    }
+    EXPECT_EQ(term.cell(2, 0).chars[0], U'\u2588');
+    EXPECT_EQ(colourValue(term.cell(2, 0).fg), 0xAA0000u);
+    EXPECT_EQ(term.cursor().row, 3);
+    EXPECT_EQ(term.cursor().col, 0);
+    // Colours are reset: what comes next is in the terminal's own.
+    term.write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("x"), 1));
+    EXPECT_EQ(colourValue(term.cell(3, 0).fg), 0xFFFFFFFFu);
+    EXPECT_EQ(colourValue(term.cell(3, 0).bg), 0xFFFFFFFFu);
+}
+
+TEST(TerminalFrame, NearestOfThe256Colours) {
+    EXPECT_EQ(host::nearestPalette256(0, 0, 0), 16);
+    EXPECT_EQ(host::nearestPalette256(255, 255, 255), 231);
+    EXPECT_EQ(host::nearestPalette256(170, 170, 170), 248);  // grey ramp beats the cube
+    EXPECT_EQ(host::nearestPalette256(85, 85, 255), 63);
+    EXPECT_EQ(host::nearestPalette256(170, 0, 0), 124);
+    EXPECT_EQ(host::colourDepthFromColorterm("truecolor"), ColourDepth::trueColour);
+    EXPECT_EQ(host::colourDepthFromColorterm("24bit"), ColourDepth::trueColour);
+    EXPECT_EQ(host::colourDepthFromColorterm(nullptr), ColourDepth::palette256);
+    EXPECT_EQ(host::colourDepthFromColorterm("yes"), ColourDepth::palette256);
+}
+
+}  // namespace
