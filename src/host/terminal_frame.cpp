@@ -336,7 +336,7 @@ std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int term
     return out.length();
 }
 
-void renderSuspend(ByteWriter& out) { out.put("\x18\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l"); }
+void renderSuspend(ByteWriter& out) { out.put("\x18\x1b[?2026l\x1b[0m\x1b[?1049l\x1b[0 q\x1b[?25h"); }
 
 void renderTakeOver(ByteWriter& out) { out.put("\x1b[?1049h\x1b[?25l"); }
 
