@@ -20,6 +20,7 @@ test: build
 
 bench: build
 	./$(BUILD)/render_bench
+	./$(BUILD)/terminal_bench
 
 # The README's pictures: each screen as the monitor shows it at its key wait,
 # and its whole height as drawn on a canvas that never scrolls.

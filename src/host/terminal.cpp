@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -222,6 +223,8 @@ TerminalHost::TerminalHost(pc::Machine& machine, int inputFd, int outputFd, Colo
     terminalSize(outputFd, rows, columns);
     frame_.resize(rows, columns);
     updateRestoreBytes();
+    // Wake-ups on the microsecond, not the default 50: a fade's 26 waits add up.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
     installHandlers();
     // TCSANOW: keys typed before the start stay to be read.
     ::tcsetattr(inputFd, TCSANOW, &s.raw);

@@ -1,0 +1,240 @@
+// What the terminal host costs: bytes per frame (full art frame, fade step,
+// unchanged frame, against the plain form that sets both colours on every
+// cell), the CPU a key wait burns, and how long a timed fade takes on the
+// real clock.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "host/cp437.h"
+#include "host/terminal.h"
+#include "host/terminal_frame.h"
+#include "palette/fader.h"
+#include "pc/console.h"
+#include "platform/services.h"
+#include "screens/screen_stream.h"
+
+namespace {
+
+// Screen n (2..5) as it stands after drawing: the bottom of a scrolled picture.
+pc::VgaAdapter artDisplay(int screen) {
+    pc::VgaAdapter vga{};
+    pc::setVideoMode(vga, 3, true);
+    vga.grid.cells = vga.memory.data();
+    std::string stream;
+    for (const ArtRecord& record : artScreens[screen - 1]) {
+        stream += record;
+        stream += "\r\n";
+    }
+    pc::AnsiConsole console;
+    pc::consoleWrite(console, vga.grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
+    vga.cursorStart = 0x20;
+    return vga;
+}
+
+host::ColourDepth depthOf(const benchmark::State& state) {
+    return state.range(1) ? host::ColourDepth::palette256 : host::ColourDepth::trueColour;
+}
+
+void FullArtFrame(benchmark::State& state) {
+    pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
+    vga.grid.cells = vga.memory.data();
+    host::TerminalFrame frame(depthOf(state));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        frame.resize(50, 80);  // forget what was shown: everything again
+        bytes = frame.render(vga).size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(FullArtFrame)->ArgsProduct({{2, 3, 4, 5}, {0, 1}})->ArgNames({"screen", "256"});
+
+void FadeStepFrame(benchmark::State& state) {
+    pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
+    vga.grid.cells = vga.memory.data();
+    host::TerminalFrame frame(depthOf(state));
+    frame.resize(50, 80);
+    frame.render(vga);
+    DacPalette full{};
+    std::copy(vga.dac.begin(), vga.dac.end(), full.begin());
+    DacPalette scaled{};
+    int step = 0;
+    std::size_t bytes = 0, frames = 0;
+    for (auto _ : state) {
+        scalePalette(full, step, true, scaled);
+        std::copy(scaled.begin(), scaled.end(), vga.dac.begin());
+        bytes += frame.render(vga).size();
+        ++frames;
+        step = (step + 1) % fadeSteps;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
+}
+BENCHMARK(FadeStepFrame)->ArgsProduct({{2, 5}, {0, 1}})->ArgNames({"screen", "256"});
+
+void UnchangedFrame(benchmark::State& state) {
+    pc::VgaAdapter vga = artDisplay(2);
+    vga.grid.cells = vga.memory.data();
+    host::TerminalFrame frame(host::ColourDepth::trueColour);
+    frame.resize(50, 80);
+    frame.render(vga);
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes += frame.render(vga).size();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(UnchangedFrame);
+
+// The plain form, for comparison: every row positioned, every cell with both colours.
+void PlainFrame(benchmark::State& state) {
+    const pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
+    std::string out;
+    out.reserve(400000);
+    for (auto _ : state) {
+        out.clear();
+        char text[64];
+        for (int row = 0; row < 50; ++row) {
+            out += "\x1b[" + std::to_string(row + 1) + "H";
+            for (int column = 0; column < 80; ++column) {
+                const pc::Cell& cell = vga.memory[row * 80 + column];
+                const std::uint8_t* fg = vga.dac.data() + 3 * pc::textColourRegister[cell.attribute & 15];
+                const std::uint8_t* bg = vga.dac.data() + 3 * pc::textColourRegister[(cell.attribute >> 4) & 7];
+                std::snprintf(text, sizeof text, "\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm", pc::dacTo8Bit(fg[0]),
+                              pc::dacTo8Bit(fg[1]), pc::dacTo8Bit(fg[2]), pc::dacTo8Bit(bg[0]), pc::dacTo8Bit(bg[1]),
+                              pc::dacTo8Bit(bg[2]));
+                out += text;
+                char glyph[3];
+                out.append(glyph, static_cast<std::size_t>(host::cp437Utf8(cell.character, glyph)));
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(PlainFrame)->Arg(2)->Arg(5)->ArgName("screen");
+
+double cpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t at = text.rfind(')') + 2;
+    for (int field = 3; field < 14; ++field) at = text.find(' ', at) + 1;  // to utime, field 14
+    const long utime = std::stol(text.substr(at));
+    const long stime = std::stol(text.substr(text.find(' ', at) + 1));
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The program on a pseudo-terminal, waiting at its first key; its CPU over two seconds.
+void IdleKeyWaitCpu(benchmark::State& state) {
+    for (auto _ : state) {
+        int master = -1;
+        winsize size{};
+        size.ws_row = 50;
+        size.ws_col = 80;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+        if (pid == 0) {
+            setenv("COLORTERM", "truecolor", 1);
+            execl(PRESENTATION_BINARY, "presentation", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::atomic<bool> reading{true};
+        std::atomic<long> lastOutputMs{0};
+        const auto start = std::chrono::steady_clock::now();
+        std::thread drain([&] {
+            char buffer[65536];
+            while (reading) {
+                pollfd p{master, POLLIN, 0};
+                if (poll(&p, 1, 50) > 0 && read(master, buffer, sizeof buffer) > 0)
+                    lastOutputMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - start).count();
+            }
+        });
+        // Quiet for half a second: the fade-in is over, the program waits.
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const long nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - start).count();
+            if (lastOutputMs > 0 && nowMs - lastOutputMs > 500) break;
+        }
+        const double before = cpuSeconds(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const double used = cpuSeconds(pid) - before;
+        state.counters["cpu_percent"] = used / 2.0 * 100.0;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        reading = false;
+        drain.join();
+        close(master);
+    }
+}
+BENCHMARK(IdleKeyWaitCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A timed fade on the terminal host, on the real clock: 26 steps of 50 ms.
+void TimedFadeOnRealClock(benchmark::State& state) {
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_row = 50;
+    size.ws_col = 80;
+    openpty(&master, &slave, nullptr, nullptr, &size);
+    std::atomic<bool> reading{true};
+    std::thread drain([&] {
+        char buffer[65536];
+        while (reading) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 50) > 0) (void)!read(master, buffer, sizeof buffer);
+        }
+    });
+    {
+        machine = pc::Machine{};
+        pc::setVideoMode(machine.vga, 3, true);
+        machine.vga.grid.cells = machine.vga.memory.data();
+        host::TerminalHost terminal(machine, slave, slave, host::ColourDepth::trueColour);
+        bindHost(terminal);
+        startServices();
+        const pc::VgaAdapter art = artDisplay(5);
+        machine.vga.memory = art.memory;
+        DacPalette palette{};
+        readPalette(palette);
+        double worstLateMs = 0, totalMs = 0, totalComputeMs = 0;
+        int fades = 0;
+        const auto threadCpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+        };
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuMs();
+            fadeTimed(palette, fades % 2 == 0);
+            const double computeMs = threadCpuMs() - cpuStart;
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            state.SetIterationTime(ms / 1000.0);
+            // Late beyond 26 x 50 ms and the fade's own computing.
+            const double lateMs = ms - 1300.0 - computeMs;
+            worstLateMs = lateMs > worstLateMs ? lateMs : worstLateMs;
+            totalMs += ms;
+            totalComputeMs += computeMs;
+            ++fades;
+        }
+        state.counters["fade_ms"] = totalMs / fades;
+        state.counters["compute_ms"] = totalComputeMs / fades;
+        state.counters["worst_late_ms"] = worstLateMs;
+        terminal.shutdown(0);
+    }
+    reading = false;
+    drain.join();
+    close(master);
+    close(slave);
+}
+BENCHMARK(TimedFadeOnRealClock)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
