@@ -273,6 +273,36 @@ TEST(TerminalFrame, FramesCostFewBytes) {
     }
 }
 
+TEST(TerminalFrame, ScrollingPictureScrollsTheTerminalAndStaysRight) {
+    // A picture taller than the screen, drawn record by record with a frame
+    // after each, on a terminal of the display's size, a smaller and a larger one.
+    for (const int terminalRows : {50, 24, 60}) {
+        Display display(true);
+        VirtualTerminal term(terminalRows, 80);
+        TerminalFrame frame(ColourDepth::trueColour);
+        frame.resize(terminalRows, 80);
+        display.vga.cursorStart = 0x20;
+        pc::AnsiConsole console;
+        std::string all;
+        int frames = 0;
+        for (int row = 0; row < 120; ++row) {
+            std::string record = "\x1b[" + std::to_string(31 + row % 7) + "m";
+            for (int column = 0; column < 70; ++column) record += static_cast<char>(column % 3 == row % 3 ? 0xDB : 0xB1);
+            record += " row " + std::to_string(row) + "\r\n";
+            pc::consoleWrite(console, display.vga.grid, reinterpret_cast<const std::uint8_t*>(record.data()), record.size());
+            const auto bytes = show(frame, term, display.vga);
+            all.append(bytes.begin(), bytes.end());
+            ++frames;
+            const int rows = terminalRows < 50 ? terminalRows : 50;
+            expectShows(term, display.vga, frame.viewTop(), rows, 80, ColourDepth::trueColour,
+                        std::to_string(terminalRows) + " rows, after picture row " + std::to_string(row));
+            if (HasFailure()) return;
+        }
+        // Written row by row, each frame is about one new row, not a whole screen.
+        EXPECT_LT(all.size() / frames, 1500u) << terminalRows << " rows";
+    }
+}
+
 TEST(TerminalFrame, RestoreLeavesTheDisplayAboveThePromptWithTheCursorShown) {
     Display display;
     pc::VgaAdapter& vga = display.vga;

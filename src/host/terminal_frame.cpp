@@ -123,6 +123,16 @@ int glyphBytes(std::uint8_t code) {
     return c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
 }
 
+std::uint64_t rowHash(const pc::TextGrid& grid, int row, int columns) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int column = 0; column < columns; ++column) {
+        const pc::Cell& cell = grid.at(row, column);
+        hash = (hash ^ cell.character) * 1099511628211ull;
+        hash = (hash ^ cell.attribute) * 1099511628211ull;
+    }
+    return hash | 1;  // never 0, which stands for unknown
+}
+
 void putGlyph(ByteWriter& out, std::uint8_t code) {
     char bytes[3];
     const int n = cp437Utf8(code, bytes);
@@ -210,11 +220,14 @@ std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
         pen = Pen{};
         pen.known = true;
         for (ShownCell& cell : shown_) cell.known = false;
+        shownRowHash_.fill(0);
         cursorRow_ = cursorColumn_ = -1;
         shownRows_ = grid.rows;
         shownColumns_ = grid.columns;
         clearNeeded_ = false;
     }
+
+    scrollLikeTheDisplay(grid, top, rows, columns, out);
 
     const TextColours colours = textColours(vga, depth_);
     bool cursorHiddenForFrame = false;
@@ -273,6 +286,8 @@ std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
         }
     }
 
+    for (int row = 0; row < rows; ++row) shownRowHash_[row] = rowHash(grid, top + row, columns);
+
     const int cursorRow = grid.cursorRow - top;
     const int startLine = vga.cursorStart & 0x1F, endLine = vga.cursorEnd & 0x1F;
     const bool cursorShown = !pc::cursorHidden(vga) && startLine <= endLine && cursorRow >= 0 &&
@@ -308,6 +323,59 @@ std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
     if (out.length() == bodyStart) return {};
     out.put("\x1b[?2026l");
     return {out.data(), out.length()};
+}
+
+void TerminalFrame::scrollLikeTheDisplay(const pc::TextGrid& grid, int top, int rows, int columns, ByteWriter& out) {
+    if (rows < 4) return;
+    std::array<std::uint64_t, pc::maxRows> wanted{};
+    int unmoved = 0;
+    for (int row = 0; row < rows; ++row) {
+        wanted[row] = rowHash(grid, top + row, columns);
+        if (wanted[row] == shownRowHash_[row]) ++unmoved;
+    }
+    // The shift that leaves the most rows in place; blank rows match anywhere
+    // and do not count.
+    const std::uint64_t blank = [&] {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (int column = 0; column < columns; ++column) {
+            hash = (hash ^ 0x20) * 1099511628211ull;
+            hash = (hash ^ 0x07) * 1099511628211ull;
+        }
+        return hash | 1;
+    }();
+    int bestShift = 0, bestMatches = 0;
+    for (int shift = 1; shift < rows - 1; ++shift) {
+        int matches = 0;
+        for (int row = 0; row + shift < rows; ++row)
+            if (wanted[row] == shownRowHash_[row + shift] && wanted[row] != blank) ++matches;
+        if (matches > bestMatches) {
+            bestMatches = matches;
+            bestShift = shift;
+        }
+    }
+    if (bestShift == 0 || bestMatches < unmoved + 2) return;
+
+    // Scroll the rows the display occupies, and nothing below them.
+    const bool wholeScreen = rows == terminalRows_;
+    if (!wholeScreen) {
+        out.put("[1;");
+        out.putNumber(static_cast<unsigned>(rows));
+        out.put('r');
+    }
+    out.put("[");
+    out.putNumber(static_cast<unsigned>(bestShift));
+    out.put('S');
+    if (!wholeScreen) out.put("[r");
+    cursorRow_ = cursorColumn_ = -1;  // setting the margins homes the cursor
+    for (int row = 0; row < rows; ++row) {
+        const bool kept = row + bestShift < rows;
+        for (int column = 0; column < columns; ++column) {
+            ShownCell& cell = shown_[row * pc::maxColumns + column];
+            if (kept) cell = shown_[(row + bestShift) * pc::maxColumns + column];
+            else cell.known = false;
+        }
+        shownRowHash_[row] = kept ? shownRowHash_[row + bestShift] : 0;
+    }
 }
 
 std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int terminalColumns, ByteWriter& out) {

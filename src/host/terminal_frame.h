@@ -68,6 +68,10 @@ public:
     int terminalColumns() const { return terminalColumns_; }
 
 private:
+    // When the display scrolled, lets the terminal scroll too, so only the
+    // new rows are written.
+    void scrollLikeTheDisplay(const pc::TextGrid& grid, int top, int rows, int columns, class ByteWriter& out);
+
     struct ShownCell {
         std::uint32_t foreground = 0;
         std::uint32_t background = 0;
@@ -95,6 +99,8 @@ private:
     int cursorVisible_ = -1;  // -1 unknown, 0 hidden, 1 shown
     int cursorStyle_ = -1;    // the DECSCUSR style last set
     std::array<ShownCell, pc::maxRows * pc::maxColumns> shown_{};
+    // Per terminal row, a hash of the display cells it shows; 0 when unknown.
+    std::array<std::uint64_t, pc::maxRows> shownRowHash_{};
     std::unique_ptr<std::uint8_t[]> buffer_;
 };
 
