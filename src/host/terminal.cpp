@@ -129,6 +129,9 @@ void onStop(int) {
 void onContinue(int) {
     const int savedErrno = errno;
     if (signalState.suspended) takeBack();
+    // Stopped without a word (SIGSTOP): whoever had the terminal meanwhile
+    // may have changed its modes.
+    else if (signalState.active) ::tcsetattr(signalState.inputFd, TCSANOW, &signalState.raw);
     signalState.continued = 1;
     wake();
     errno = savedErrno;
