@@ -131,7 +131,7 @@ double cpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The program on a pseudo-terminal, waiting at its first key; its CPU over two seconds.
+// The program on a pseudo-terminal, waiting at its first key; its CPU over four seconds.
 void IdleKeyWaitCpu(benchmark::State& state) {
     for (auto _ : state) {
         int master = -1;
@@ -164,9 +164,9 @@ void IdleKeyWaitCpu(benchmark::State& state) {
             if (lastOutputMs > 0 && nowMs - lastOutputMs > 500) break;
         }
         const double before = cpuSeconds(pid);
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::this_thread::sleep_for(std::chrono::seconds(4));
         const double used = cpuSeconds(pid) - before;
-        state.counters["cpu_percent"] = used / 2.0 * 100.0;
+        state.counters["cpu_percent"] = used / 4.0 * 100.0;  // clock ticks of 10 ms: 0.25 % resolution
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         reading = false;
@@ -202,7 +202,7 @@ void TimedFadeOnRealClock(benchmark::State& state) {
         machine.vga.memory = art.memory;
         DacPalette palette{};
         readPalette(palette);
-        double worstLateMs = 0, totalMs = 0, totalComputeMs = 0;
+        double worstMs = 0, totalMs = 0, totalComputeMs = 0;
         int fades = 0;
         const auto threadCpuMs = [] {
             timespec t{};
@@ -216,16 +216,15 @@ void TimedFadeOnRealClock(benchmark::State& state) {
             const double computeMs = threadCpuMs() - cpuStart;
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(ms / 1000.0);
-            // Late beyond 26 x 50 ms and the fade's own computing.
-            const double lateMs = ms - 1300.0 - computeMs;
-            worstLateMs = lateMs > worstLateMs ? lateMs : worstLateMs;
+            worstMs = ms > worstMs ? ms : worstMs;
             totalMs += ms;
             totalComputeMs += computeMs;
             ++fades;
         }
         state.counters["fade_ms"] = totalMs / fades;
         state.counters["compute_ms"] = totalComputeMs / fades;
-        state.counters["worst_late_ms"] = worstLateMs;
+        // Beyond 26 x 50 ms; the computing (frames included) partly hides in the waits.
+        state.counters["worst_over_1300_ms"] = worstMs - 1300.0;
         terminal.shutdown(0);
     }
     reading = false;
