@@ -47,30 +47,8 @@ int runInTerminal(const CommandLine& commandLine) {
     runPresentation();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CommandLine commandLine;
-    const std::string error = parseCommandLine(argc, argv, commandLine);
-    if (!error.empty()) {
-        std::fprintf(stderr, "presentation: %s\n", error.c_str());
-        return 2;
-    }
-    if (commandLine.help) {
-        std::fputs(usageText, stdout);
-        return 0;
-    }
-    if (commandLine.version) {
-        std::fputs(versionText, stdout);
-        return 0;
-    }
-    if (commandLine.host == HostKind::window) return runInWindow(commandLine);
-    if (commandLine.host == HostKind::terminal) return runInTerminal(commandLine);
-    if (commandLine.host != HostKind::headless) {
-        std::fprintf(stderr, "presentation: this build has no %s host; try --headless\n",
-                     commandLine.host == HostKind::window ? "window" : "terminal");
-        return 1;
-    }
+// The show on a virtual clock, with its trace and snapshots.
+int runHeadless(const CommandLine& commandLine) {
     if (!commandLine.tracePath.empty()) {
         std::FILE* trace = std::fopen(commandLine.tracePath.c_str(), "w");
         if (!trace) {
@@ -96,4 +74,29 @@ int main(int argc, char** argv) {
     static host::HeadlessHost headless(machine, commandLine.headless);
     bindHost(headless);
     runPresentation();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    const std::string error = parseCommandLine(argc, argv, commandLine);
+    if (!error.empty()) {
+        std::fprintf(stderr, "presentation: %s\n", error.c_str());
+        return 2;
+    }
+    if (commandLine.help) {
+        std::fputs(usageText, stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::fputs(versionText, stdout);
+        return 0;
+    }
+    switch (commandLine.host) {
+        case HostKind::window: return runInWindow(commandLine);
+        case HostKind::terminal: return runInTerminal(commandLine);
+        case HostKind::headless: return runHeadless(commandLine);
+    }
+    return 1;
 }
