@@ -3,54 +3,67 @@ and the spaced PRESENTS line under it."""
 
 from canvas import *
 
-# Letters on a 16-pixel cap height; lower case has a 10-pixel x-height.
+# Letters on a 16-pixel cap height (text rows 7 to 14); lower case stands on
+# the same baseline with an 11-pixel x-height. Stems are two columns wide.
 GLYPHS = {
-    "V": ["##...##"] * 6 + [".##.##."] * 5 + ["..###.."] * 3 + ["...#..."] * 2,
-    "a": ["....."] * 6 + ["####.", "...##", "...##", ".####", "##.##", "##.##", "##.##", "##.##", "##.##",
-                          ".####"],
-    "L": ["##..."] * 14 + ["#####"] * 2,
+    "V": ["##..##"] * 9 + [".####."] * 4 + ["..##.."] * 3,
+    "a": ["......"] * 4 + [".####.", "....##", "....##", ".#####"] + ["##..##"] * 7 + [".#####"],
+    "L": ["##...."] * 14 + ["######"] * 2,
     "M": ["##...##", "###.###", "#######", "##.#.##"] + ["##...##"] * 12,
-    "o": ["......"] * 6 + [".####."] + ["##..##"] * 8 + [".####."],
-    "R": ["#####.", "##..##", "##..##", "##..##", "##..##", "##..##", "#####.", "##.##.", "##.##.", "##..##"]
-    + ["##..##"] * 6,
-    "i": ["##"] * 3 + [".."] * 3 + ["##"] * 10,
-    "X": ["##...##"] * 4 + [".##.##."] * 3 + ["..###.."] * 2 + [".##.##."] * 3 + ["##...##"] * 4,
+    "o": ["......"] * 4 + [".####."] + ["##..##"] * 10 + [".####."],
+    "R": ["#####."] + ["##..##"] * 5 + ["#####.", "##.##."] + ["##..##"] * 8,
+    "i": ["##"] * 2 + [".."] * 2 + ["##"] * 12,
+    "X": ["##..##"] * 4 + [".####."] * 2 + ["..##.."] * 4 + [".####."] * 2 + ["##..##"] * 4,
 }
 
 WORD = "VaLMoRiX"
+LEFT_COLUMN = 14
 TOP = 12  # pixel row of the cap line: the top of text row 7
+HEIGHT = 16
+
+# Light from above: the sky half runs white to light grey down to a dark grey
+# horizon; below it the ground half reflects in cyan. Each half has its own
+# ramp, dark to light, and a band index into it per pixel row; edges move a
+# step along the ramp (lit left and top, shaded right and bottom). Bright
+# pixels of one cell never meet: in each half only one ramp step is dark.
+BANDS = [WHITE, WHITE, WHITE, LGREY, WHITE, LGREY, LGREY, DGREY,
+         CYAN, CYAN, CYAN, LCYAN, LCYAN, LCYAN, LCYAN, LCYAN]
+# Lit from the upper left: a band's tone one step up on the left edge of a
+# stroke, one step down on its right edge (never two bright tones in a cell).
+LIFT = {LGREY: WHITE, CYAN: LCYAN}
+DROP = {LCYAN: CYAN, WHITE: LGREY}
 
 
-def chrome(y_in_letter):
-    """Sky above, a dark horizon, the cyan ground below: the chrome ramp."""
-    bands = [LGREY, WHITE, WHITE, WHITE, WHITE, LGREY, LGREY, LGREY, DGREY, CYAN, LCYAN, LCYAN, LCYAN, CYAN, CYAN,
-             CYAN]
-    return bands[y_in_letter]
-
-
-def main():
-    cv = Canvas(16, aspect=ASPECT_25)
-    x = 14
-    letter_px = set()
+def letter_pixels():
+    pixels = set()
+    x = LEFT_COLUMN - 1
     for ch in WORD:
         glyph = GLYPHS[ch]
         for gy, line in enumerate(glyph):
             for gx, mark in enumerate(line):
                 if mark == "#":
-                    letter_px.add((x + gx, TOP + gy))
+                    pixels.add((x + gx, TOP + gy))
         x += len(glyph[0]) + 1
-    right_edge = x - 2
-    for (px, py) in letter_px:
-        tone = chrome(py - TOP)
-        left_open = (px - 1, py) not in letter_px
-        if left_open and tone == LGREY:
-            tone = WHITE  # the light comes from the left: stems catch it on their left side
-        cv.set(px, py, tone)
-    # A gleam on the i's dot reaching into row 6.
-    i_x = 14 + sum(len(GLYPHS[c][0]) + 1 for c in WORD[:WORD.index("i")])
+    return pixels
+
+
+def tone(pixels, px, py):
+    base = BANDS[py - TOP]
+    if (px - 1, py) not in pixels and base == CYAN:
+        return LIFT.get(base, base)
+    if (px + 1, py) not in pixels and base == LCYAN:
+        return DROP[base]
+    return base
+
+
+def main():
+    cv = Canvas(16, aspect=ASPECT_25)
+    pixels = letter_pixels()
+    for (px, py) in pixels:
+        cv.set(px, py, tone(pixels, px, py))
+    # A glint on the i's dot reaching into row 6.
+    i_x = LEFT_COLUMN - 1 + sum(len(GLYPHS[c][0]) + 1 for c in WORD[:WORD.index("i")])
     cv.set(i_x, 11, LGREY)
-    cv.set(i_x + 1, 11, LGREY)
-    cv.set(i_x, 12, WHITE)
     # Speed strokes: bright by the logo, fading outwards.
     left = {8: (9, 13), 9: (5, 13), 10: (7, 13), 11: (3, 13), 12: (6, 13), 13: (4, 12), 14: (8, 13)}
     right = {8: (67, 72), 9: (67, 77), 10: (67, 74), 11: (67, 79), 12: (67, 75), 13: (68, 78), 14: (67, 79)}
