@@ -7,7 +7,12 @@ from shapes import bezier, tube
 
 ROWS = 57
 CX = 39.0
-LIGHT_DIR = (-0.32, -0.38, 0.87)
+LIGHT_DIR = (-0.62, -0.42, 0.66)  # from the upper left
+# The bone ramp, dark to light, and where each tone begins.
+BONE = [BLACK, BROWN, YELLOW, WHITE]
+BONE_FROM = [0.0, 0.16, 0.5, 0.99]
+# Cells whose light lies this close to the brown/yellow step are shaded.
+SOFT = 0.09
 
 
 def backdrop(cv):
@@ -50,7 +55,14 @@ def lit(normal):
 
 
 def bone(v):
-    return DGREY if v < 0.36 else RED if v < 0.62 else YELLOW if v < 0.985 else WHITE
+    tone = BONE[0]
+    for colour, start in zip(BONE, BONE_FROM):
+        if v >= start:
+            tone = colour
+    return tone
+
+
+LIGHT_AT = {}
 
 
 def skull(cv):
@@ -74,8 +86,10 @@ def skull(cv):
             if y > 96 and abs(x + 0.5 - CX) > 8:
                 continue
             mask.add((x, y))
-            # Some light comes back from the red disc: shadows stay warm.
-            cv.set(x, y, bone(0.25 + 0.75 * lit(best[1]) - (0.12 if best[1][2] < 0.35 else 0.0)))
+            # Some light comes back from the red disc: the shadow side stays brown.
+            v = 0.18 + 0.82 * lit(best[1]) - (0.1 if best[1][2] < 0.3 else 0.0)
+            LIGHT_AT[(x, y)] = v
+            cv.set(x, y, bone(v))
     cv.outline(mask, BLACK)
     return mask
 
@@ -125,8 +139,9 @@ def features(cv):
             if gap:
                 cv.set(x, y, DGREY if y in (80, 89) else BLACK)
             else:
-                lit_tooth = dx < 2
-                cv.set(x, y, (WHITE if y in (80, 86) and lit_tooth else YELLOW) if abs(dx) < 7 else RED)
+                # Each tooth lit on its left, its far side and the back ones brown.
+                lit_tooth = dx < 2 and int(dx + 20) % 3 == 1
+                cv.set(x, y, (WHITE if y in (80, 86) and lit_tooth else YELLOW) if dx < 5 else BROWN)
     # A light red gem set in the brow, and a crack across the crown.
     for (x, y, c) in [(39, 36, LRED), (38, 36, LRED), (39, 37, RED), (38, 37, LRED), (40, 36, RED),
                       (37, 36, RED), (39, 35, WHITE)]:
@@ -138,15 +153,35 @@ def features(cv):
         cv.set(x + 1, y + 1, DGREY)
 
 
+def soften(cv):
+    """Shade cells where the bone turns from brown to yellow: the tone of
+    the cell's light, as a quarter, half or three quarters of yellow."""
+    step = BONE_FROM[2]
+    for row in range(7, ROWS):
+        for column in range(1, 78):
+            ys = (2 * row - 2, 2 * row - 1)
+            x = column - 1
+            if any((x, y) not in LIGHT_AT for y in ys):
+                continue
+            if any(cv.get(x, y) not in (BROWN, YELLOW) for y in ys):
+                continue  # the features drew here
+            v = sum(LIGHT_AT[(x, y)] for y in ys) / 2
+            d = (v - step) / SOFT
+            if -1.0 < d < 1.0:
+                char = LIGHT if d < -0.33 else MEDIUM if d < 0.33 else DARK
+                cv.cell(row, column, char, YELLOW, BROWN)
+
+
 def horn_shade(u, t, x, y):
-    ridge = int(t * 16) % 2 == 0 and -0.6 < u < 0.7
-    if u > 0.8:
+    # Chrome across the horn, lit side white; rings every so often along it.
+    ring = int(t * 11) % 3 == 2 and -0.7 < u < 0.75
+    if u > 0.78:
         return BLACK
-    if u > 0.35:
+    if u > 0.25:
         return DGREY
-    if u < -0.45:
-        return WHITE if not ridge else LGREY
-    return LGREY if not ridge else DGREY
+    if u < -0.4:
+        return LGREY if ring else WHITE
+    return DGREY if ring else LGREY
 
 
 def horns(cv):
@@ -196,6 +231,7 @@ def main():
     horns(cv)
     skull(cv)
     features(cv)
+    soften(cv)
     ledge(cv)
     for column in range(1, 31):
         cv.clear_cell(52, column)
