@@ -37,33 +37,37 @@ def hill_top(x):
     return 116 - 15 * math.exp(-((x - 60) / 20.0) ** 2) - 5 * math.exp(-((x - 12) / 10.0) ** 2)
 
 
+def boulder_tone(v):
+    return BLACK if v < 0.1 else DGREY if v < 0.42 else LGREY if v < 0.8 else WHITE
+
+
 def hill(cv):
-    earth = Noise(3, 8.0, 4.0)
+    # Bare earth, brown with a few darker patches: it lets the stones read.
+    earth = Noise(3, 10.0, 5.0)
     for x in range(COLUMNS):
         top = int(hill_top(x))
         for y in range(top, cv.height):
-            n = earth(x, y)
-            cv.set(x, y, DGREY if n > 0.72 else BROWN if n > 0.18 else BLACK)
+            cv.set(x, y, DGREY if earth(x, y) > 0.8 else BROWN)
     rng = cv.rng
-    boulders = [(4, 112, 11), (20, 120, 9), (44, 116, 10), (58, 112, 8), (74, 108, 11), (66, 124, 12),
-                (34, 132, 12), (8, 136, 13), (52, 138, 12), (78, 134, 10), (22, 146, 9), (66, 148, 9),
-                (40, 150, 8), (-2, 150, 8)]
+    # Few, large boulders, back to front, all lit from the upper left: each a
+    # rounded stone with a black outline and a dark foot on the earth.
+    boulders = [(6, 112, 11), (46, 116, 10), (74, 110, 11), (20, 124, 9), (64, 128, 13),
+                (36, 138, 13), (8, 142, 12), (76, 146, 10), (52, 150, 9)]
     for x, y, ry in sorted(boulders, key=lambda b: b[1]):
-        pts = rock_polygon(rng, x, y, ry, cv.aspect, sides=rng.choice([6, 7]), jitter=0.18)
-        peak = (x - ry / cv.aspect * 0.35, y - ry * 0.3)
+        pts = rock_polygon(rng, x, y, ry, cv.aspect, sides=8, jitter=0.1)
         mask = cv.polygon_mask(pts)
+        # The shadow the stone casts down and to the right.
+        for (px, py) in mask:
+            if (px + 2, py + 2) not in mask:
+                cv.set(px + 2, py + 2, BLACK if cv.get(px + 2, py + 2) == DGREY else DGREY)
         cv.outline(mask, BLACK)
-        for tri in facets(pts, peak):
-            f = facet_light(tri)
-            colour = WHITE if f > 0.6 else LGREY if f > -0.1 else DGREY
-            cv.fill(cv.polygon_mask(list(tri)), colour)
-        # A crack or two that follow the stone.
-        for k in range(rng.choice([0, 1, 1, 2])):
-            cxp = x + rng.uniform(-0.3, 0.3) * ry / cv.aspect
-            for step in range(int(ry * 0.8)):
-                px, py = cxp + step * 0.25 * (1 if k else -1) / cv.aspect * 1.7, y - ry * 0.2 + step
-                if (int(px), int(py)) in mask and cv.get(int(px), int(py)) != BLACK:
-                    cv.set(px, py, DGREY if cv.get(int(px), int(py)) in (LGREY, WHITE) else BLACK)
+        rx = ry / cv.aspect
+        for (px, py) in mask:
+            # Light on a flattened dome: the lower part faces the ground.
+            v = sphere_light(cv, x, y - ry * 0.1, ry * 1.12, px, py, light=(-0.6, -0.7, 0.4))
+            v = 0.0 if v is None else v
+            v -= 0.25 * max(0.0, (py + 0.5 - y) / ry)  # the underside in shadow
+            cv.set(px, py, boulder_tone(v))
     # Grass in the hollows along the hill's crest.
     grass = Noise(5, 2.0, 1.0)
     for x in range(COLUMNS):
