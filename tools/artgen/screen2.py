@@ -26,6 +26,29 @@ def moon(cv):
             cv.set(x, y, c)
 
 
+def moon_glow(cv):
+    """Where the moon's rim runs steeply, half blocks cannot step it: a dark
+    shade cell in the rim's colour softens it into a glow instead."""
+    placed = 0
+    for row in range(37, 62):
+        for column in range(40, 62):
+            top, bottom = cv.cell_pixels(row, column)
+            if top in (RED, LRED) and bottom in (RED, LRED):
+                left = cv.cell_pixels(row, column - 1)
+                if placed < 17 and left == (BLACK, BLACK) and (row, column - 1) not in cv.cells:
+                    cv.cell(row, column - 1, DARK, top if top == bottom else RED, BLACK)
+                    placed += 1
+                break
+        for column in range(79, 63, -1):
+            top, bottom = cv.cell_pixels(row, column - 1)
+            if top in (RED, LRED) and bottom in (RED, LRED):
+                if placed < 17 and cv.cell_pixels(row, column) == (BLACK, BLACK) and (row, column) not in cv.cells:
+                    cv.cell(row, column, DARK, RED, BLACK)
+                    placed += 1
+                break
+    return placed
+
+
 def stars(cv):
     for x, y, c in [(4, 14, DGREY), (12, 13, WHITE), (70, 16, WHITE), (76, 30, DGREY), (66, 52, WHITE),
                     (3, 60, DGREY), (78, 12, DGREY), (60, 24, DGREY), (73, 60, DGREY), (45, 70, DGREY),
@@ -109,36 +132,59 @@ def ruin(cv):
         cv.hline(x0, x0 + w - 1, y0, LGREY)
 
 
-def bark(u, t, x, y, streaks=Noise(21, 1.2, 5.0)):
-    s = streaks(x + u * 2, y)
-    if u > 0.75:
-        return BLACK
-    if u > 0.3:
-        return DGREY if s > 0.35 else BLACK
-    if u < -0.6:
-        return YELLOW if s > 0.7 else BROWN
-    return DGREY if s > 0.68 else BROWN
+GRAIN = Noise(21, 9.0, 1.0)  # sampled at (t * length, u * ridges): ridges run along the limb
+BREAKS = Noise(22, 2.0, 1.0)
+
+
+def bark(u, t, x, y, length=60.0, ridges=3.0, bias=0.0):
+    """Bark lit from the upper left: a yellow-touched lit edge, brown face,
+    dark grey turning side, black shadow edge; crevices follow the grain."""
+    # Crevices: lines of constant u, wobbling a little along the limb and
+    # broken into long lengths, so they read as furrows rather than stripes.
+    wobble = (GRAIN(t * length, 0.0) - 0.5) * 0.5
+    phase = ((u + 1.0) * ridges * 0.5 + wobble) % 1.0
+    furrow = phase < 0.3 and BREAKS(t * length * 0.5, u * 2.0) > 0.22
+    u += bias
+    # Against the night sky the shadow side stays dark grey, so the
+    # silhouette holds; black is for its furrows and the deepest edge.
+    if u > 0.88:
+        return BLACK if BREAKS(t * length, 9.0) > 0.6 else DGREY
+    if u > 0.15:
+        return BLACK if furrow or u > 0.55 and phase < 0.5 else DGREY
+    if u < -0.66:
+        # The lit rim: yellow only on ridge tops, between furrows.
+        return YELLOW if 0.4 < phase < 0.9 and BREAKS(t * length, 5.0) > 0.42 else BROWN
+    return DGREY if furrow else BROWN
 
 
 def tree(cv):
-    def limb(points, r0, r1):
+    covered = set()
+
+    def limb(points, r0, r1, length=60.0, ridges=3.0, bias=0.0):
         path = bezier(points, 120)
-        tube(cv, path, lambda t: r0 + (r1 - r0) * t, bark)
+        cache = tube(cv, path, lambda t: r0 + (r1 - r0) * t,
+                     lambda u, t, x, y: bark(u, t, x, y, length, ridges, bias))
+        covered.update(cache)
 
     # Roots clutching the rocks, then the trunk, then the limbs.
-    limb([(22, 126), (14, 132), (6, 130), (-2, 136)], 4.0, 1.5)
-    limb([(30, 124), (40, 132), (46, 128), (54, 134)], 4.0, 1.5)
-    limb([(26, 126), (26, 136), (20, 140), (18, 150)], 4.0, 2.0)
-    limb([(24, 128), (36, 106), (16, 90), (30, 68)], 10.0, 6.5)
-    limb([(30, 70), (18, 62), (16, 50), (6, 40)], 5.5, 2.0)
-    limb([(29, 70), (42, 64), (46, 52), (56, 46)], 5.5, 2.0)
-    limb([(30, 70), (34, 54), (24, 42), (30, 26)], 5.0, 1.8)
-    limb([(50, 50), (60, 44), (70, 42), (82, 41)], 1.6, 1.0)
-    # Knots and hollows.
-    for kx, ky, kr in [(23, 98, 3.0), (29, 112, 2.2)]:
-        m = cv.ellipse_mask(kx, ky, kr)
-        cv.fill(m, BLACK)
-        cv.outline(m, DGREY)
+    # Roots run over the stones' crowns and down their sides into the earth.
+    limb([(20, 124), (14, 116), (8, 118), (4, 124), (-2, 128)], 3.6, 1.4, 30, 1.0, 0.45)
+    limb([(28, 124), (36, 124), (42, 130), (40, 140), (46, 150)], 3.8, 1.4, 30, 1.0, 0.45)
+    limb([(24, 126), (22, 134), (12, 136), (6, 146)], 3.6, 1.6, 30, 1.0, 0.45)
+    limb([(26, 128), (30, 136), (28, 144), (32, 152)], 3.0, 1.2, 25, 1.0, 0.45)
+    limb([(24, 128), (36, 106), (16, 90), (30, 68)], 10.0, 6.5, 70, 3.0)
+    limb([(30, 70), (18, 62), (16, 50), (6, 40)], 5.5, 2.0, 40, 2.0)
+    limb([(29, 70), (42, 64), (46, 52), (56, 46)], 5.5, 2.0, 40, 2.0)
+    limb([(30, 70), (34, 54), (24, 42), (30, 26)], 5.0, 1.8, 40, 2.0)
+    limb([(50, 50), (60, 44), (70, 42), (82, 41)], 1.6, 1.0, 30, 1.0)
+    # One knot hollow, dark inside with a lit lower lip.
+    m = cv.ellipse_mask(23, 98, 3.0)
+    cv.fill(m, BLACK)
+    for (x, y) in cv.outline(m, DGREY):
+        if y > 98 and x < 24:
+            cv.set(x, y, BROWN)
+    # A black silhouette where the bark meets earth or stone.
+    cv.outline(covered, BLACK, only_clear_of=(BROWN, DGREY, LGREY, WHITE, GREEN, LGREEN))
 
 
 def foliage(cv):
@@ -164,8 +210,12 @@ def foliage(cv):
                 n = leaves(x, y)
                 if rim > 0.78 and n < 0.45:
                     continue
-                v += (n - 0.5) * 0.45 - (3 - depth) * 0.07
-                colour = BLACK if v < 0.12 else GREEN if v < 0.55 else LGREEN if v < 0.93 else YELLOW
+                # A clump is a volume: its underside sinks to black, its crown
+                # turns light green with yellow tips; the leaf noise is kept
+                # small so the tones stay in bands.
+                below = (y + 0.5 - cy) / ry
+                v += (n - 0.5) * 0.3 - (3 - depth) * 0.06 - 0.35 * max(0.0, below - 0.1)
+                colour = BLACK if v < 0.14 else GREEN if v < 0.56 else LGREEN if v < 0.9 else YELLOW
                 cv.set(x, y, colour)
 
 
@@ -210,6 +260,7 @@ def main():
             if row == 35:
                 cv.clear_cell(row, column)
     caption(cv, 35, 54)
+    print("glow cells", moon_glow(cv))
     return cv
 
 
