@@ -74,7 +74,7 @@ def hill(cv):
     rng = cv.rng
     # Few, large boulders, back to front, all lit from the upper left: each a
     # rounded stone with a black outline and a dark foot on the earth.
-    boulders = [(6, 112, 11), (46, 116, 10), (74, 110, 11), (20, 124, 9), (64, 128, 13),
+    boulders = [(6, 112, 11), (46, 116, 10), (74, 110, 11), (12, 124, 8), (64, 128, 13),
                 (36, 138, 13), (8, 142, 12), (76, 146, 10), (52, 150, 9)]
     for x, y, ry in sorted(boulders, key=lambda b: b[1]):
         pts = rock_polygon(rng, x, y, ry, cv.aspect, sides=8, jitter=0.1)
@@ -153,7 +153,8 @@ def bark(u, t, x, y, length=60.0, ridges=3.0, bias=0.0):
         return BLACK if furrow or u > 0.55 and phase < 0.5 else DGREY
     if u < -0.66:
         # The lit rim: yellow only on ridge tops, between furrows.
-        return YELLOW if 0.4 < phase < 0.9 and BREAKS(t * length, 5.0) > 0.42 else BROWN
+        lit = bias == 0.0 and 0.4 < phase < 0.9 and BREAKS(t * length, 5.0) > 0.42
+        return YELLOW if lit else BROWN
     return DGREY if furrow else BROWN
 
 
@@ -168,10 +169,9 @@ def tree(cv):
 
     # Roots clutching the rocks, then the trunk, then the limbs.
     # Roots run over the stones' crowns and down their sides into the earth.
-    limb([(20, 124), (14, 116), (8, 118), (4, 124), (-2, 128)], 3.6, 1.4, 30, 1.0, 0.45)
-    limb([(28, 124), (36, 124), (42, 130), (40, 140), (46, 150)], 3.8, 1.4, 30, 1.0, 0.45)
-    limb([(24, 126), (22, 134), (12, 136), (6, 146)], 3.6, 1.6, 30, 1.0, 0.45)
-    limb([(26, 128), (30, 136), (28, 144), (32, 152)], 3.0, 1.2, 25, 1.0, 0.45)
+    limb([(22, 128), (14, 126), (8, 130), (2, 132), (-3, 140)], 4.0, 1.6, 30, 1.0, 0.25)
+    limb([(27, 128), (34, 122), (42, 124), (46, 130), (48, 142)], 4.0, 1.4, 30, 1.0, 0.25)
+    limb([(25, 130), (22, 140), (26, 146), (24, 154)], 3.4, 1.4, 25, 1.0, 0.25)
     limb([(24, 128), (36, 106), (16, 90), (30, 68)], 10.0, 6.5, 70, 3.0)
     limb([(30, 70), (18, 62), (16, 50), (6, 40)], 5.5, 2.0, 40, 2.0)
     limb([(29, 70), (42, 64), (46, 52), (56, 46)], 5.5, 2.0, 40, 2.0)
