@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc)
 all: build
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(if $(shell command -v ninja),-G Ninja,) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	bash tools/install-packages.sh
+	cmake -S . -B $(BUILD) $$(command -v ninja >/dev/null && echo -G Ninja) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: | $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
