@@ -294,13 +294,13 @@ void closeStream(TextStream& stream) {
     traceEvent("closeStream CON");
 }
 
-void checkIo(std::source_location where) {
+void checkIo(CodeLocation where) {
     if (pendingIoError == 0) return;
     const int error = pendingIoError;
     char report[64];
     const int length = std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.",
-                                     error % 1000, locationSegment(where.file_name()),
-                                     static_cast<unsigned>(where.line() & 0xFFFF));
+                                     error % 1000, locationSegment(where.file),
+                                     static_cast<unsigned>(where.line & 0xFFFF));
     traceEvent("report %s", report);
     currentHost().shutdown(error);  // a terminal must be itself again before the report
     std::fwrite(report, 1, static_cast<std::size_t>(length), stdout);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 #include "host/host.h"
@@ -53,8 +52,18 @@ void writeText(TextStream& stream, std::string_view text);
 void writeChar(TextStream& stream, std::uint8_t character);
 void writeLineEnd(TextStream& stream);
 void closeStream(TextStream& stream);
+// Where a call was made, for the fatal report's code location. Built on the
+// compiler's builtins rather than std::source_location, which clang 14 with
+// libstdc++ (the fuzzing build) does not offer.
+struct CodeLocation {
+    const char* file = "";
+    unsigned line = 0;
+    static constexpr CodeLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+        return CodeLocation{file, line};
+    }
+};
 // Ends the program with the fatal report when the last stream operation failed.
-void checkIo(std::source_location where = std::source_location::current());
+void checkIo(CodeLocation where = CodeLocation::current());
 
 [[noreturn]] void exitProgram(int exitCode);
 
