@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "art_error.h"
 #include "encoder.h"
 #include "screen.h"
 #include "source.h"
@@ -305,6 +306,18 @@ TEST(Source, SauceAndCommentsAreNotPartOfThePicture) {
     EXPECT_EQ(saucy.sauce.group, "us");
     EXPECT_EQ(saucy.text, text);
     EXPECT_EQ(interpretSource(saucy).rows, 2);
+}
+
+TEST(Source, AnEraseInColourDownToTheCanvasEndIsTooTall) {
+    // The cursor stays on row 1, but the blue erase colours every row below it.
+    for (const std::string erase : {"J", "0J", "0;1;3J"}) {
+        try {
+            interpretSource(splitSource(E + "0;44mA" + E + erase));
+            ADD_FAILURE() << erase << " was accepted";
+        } catch (const ArtError& error) {
+            EXPECT_NE(std::string(error.what()).find("taller than"), std::string::npos) << erase << ": " << error.what();
+        }
+    }
 }
 
 // The tool itself: each bad input gets one line naming the file and the

@@ -149,6 +149,9 @@ Picture interpretSource(const Source& source) {
         throw ArtError(placeOf(text, sequenceStart), "unfinished escape sequence at the end of the picture");
     Picture picture = captureArt(canvas);
     if (picture.rows == 0) throw ArtError("", "no art: every cell is blank");
+    // An erase in a background colour reaches the canvas's last row without the cursor going there.
+    if (picture.rows >= canvasRows)
+        throw ArtError("row " + std::to_string(picture.rows), "picture taller than " + std::to_string(canvasRows - 1) + " rows");
     for (int row = 1; row <= picture.rows; ++row)
         for (int column = 1; column <= screenColumns; ++column)
             if (picture.at(row, column).attribute & 0x80)
