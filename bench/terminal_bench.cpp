@@ -235,5 +235,3 @@ void TimedFadeOnRealClock(benchmark::State& state) {
 BENCHMARK(TimedFadeOnRealClock)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

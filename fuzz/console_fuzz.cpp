@@ -57,16 +57,24 @@ struct Screen {
     }
 };
 
+// The parameters gathered so far matter only inside a sequence; elsewhere
+// they are scratch that the next "ESC[" clears.
+bool sameSequenceSoFar(const pc::AnsiConsole& x, const pc::AnsiConsole& y) {
+    if (x.state != pc::ConsoleState::csi) return true;
+    return x.parameterCount == y.parameterCount &&
+           std::memcmp(x.parameters, y.parameters, sizeof x.parameters) == 0 &&
+           x.parameterStarted == y.parameterStarted && x.privateMarker == y.privateMarker;
+}
+
 bool sameScreen(const Screen& a, const Screen& b) {
     const pc::AnsiConsole& x = a.console;
     const pc::AnsiConsole& y = b.console;
     return a.memory.size() == b.memory.size() &&
            std::memcmp(a.memory.data(), b.memory.data(), a.memory.size() * sizeof(pc::Cell)) == 0 &&
            a.grid.cursorRow == b.grid.cursorRow && a.grid.cursorColumn == b.grid.cursorColumn &&
-           x.state == y.state && x.parameterCount == y.parameterCount &&
-           std::memcmp(x.parameters, y.parameters, sizeof x.parameters) == 0 &&
-           x.parameterStarted == y.parameterStarted && x.privateMarker == y.privateMarker &&
-           consoleAttribute(x) == consoleAttribute(y) && x.savedRow == y.savedRow &&
+           x.state == y.state && sameSequenceSoFar(x, y) && consoleAttribute(x) == consoleAttribute(y) &&
+           x.foreground == y.foreground && x.background == y.background && x.bold == y.bold &&
+           x.blink == y.blink && x.reverse == y.reverse && x.conceal == y.conceal && x.savedRow == y.savedRow &&
            x.savedColumn == y.savedColumn && x.usedRows == y.usedRows && x.wrapPending == y.wrapPending &&
            x.ignoredSequences == y.ignoredSequences;
 }

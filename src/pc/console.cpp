@@ -1,5 +1,11 @@
 #include "pc/console.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pc {
 namespace {
 
@@ -23,32 +29,55 @@ void lineFeed(AnsiConsole& console, TextGrid& grid) {
     noteRow(console, grid);
 }
 
-// Glyphs up to the next ESC, CR or LF go straight into the cells.
-std::size_t writeGlyphRun(AnsiConsole& console, TextGrid& grid, const std::uint8_t* bytes,
-                          std::size_t length) {
-    const std::uint8_t attribute = consoleAttribute(console);
-    std::size_t i = 0;
-    for (; i < length; ++i) {
-        const std::uint8_t b = bytes[i];
-        if (b == ESC || b == CR || b == LF) break;
-        if (console.wrapPending) {
-            console.wrapPending = false;
-            grid.cursorColumn = 0;
-            lineFeed(console, grid);
+bool isControl(std::uint8_t b) { return b == ESC || b == CR || b == LF; }
+
+#if defined(__SSE2__)
+// 0xFF for the first 32 bytes, then 0: a window into it masks the first k bytes.
+constexpr std::uint8_t leadingBytes[64] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Writes cells 16 glyphs at a time while at least 16 remain within `limit`,
+// stopping at the first control byte. Returns the glyphs written; the
+// caller finishes the last few.
+std::size_t copyGlyphs(Cell* cells, const std::uint8_t* bytes, std::size_t limit, std::uint8_t attribute) {
+    static_assert(sizeof(Cell) == 2);
+    const __m128i esc = _mm_set1_epi8(static_cast<char>(ESC));
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(CR));
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(LF));
+    const __m128i attributes = _mm_set1_epi8(static_cast<char>(attribute));
+    std::size_t n = 0;
+    while (limit - n >= 16) {
+        const __m128i glyphs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+        const __m128i controls =
+            _mm_or_si128(_mm_cmpeq_epi8(glyphs, esc), _mm_or_si128(_mm_cmpeq_epi8(glyphs, cr), _mm_cmpeq_epi8(glyphs, lf)));
+        const unsigned controlMask = static_cast<unsigned>(_mm_movemask_epi8(controls));
+        const __m128i low = _mm_unpacklo_epi8(glyphs, attributes);
+        const __m128i high = _mm_unpackhi_epi8(glyphs, attributes);
+        auto* out = reinterpret_cast<__m128i*>(cells + n);
+        if (controlMask == 0) {
+            _mm_storeu_si128(out, low);
+            _mm_storeu_si128(out + 1, high);
+            n += 16;
+            continue;
         }
-        grid.at(grid.cursorRow, grid.cursorColumn) = Cell{b, attribute};
-        if (grid.cursorColumn + 1 < grid.columns) {
-            ++grid.cursorColumn;
-        } else if (console.deferredWrap) {
-            console.wrapPending = true;
-        } else {
-            grid.cursorColumn = 0;
-            lineFeed(console, grid);
+        // Only the cells before the control change; the rest keep what they hold.
+        const int run = __builtin_ctz(controlMask);
+        const int lowBytes = run * 2 < 16 ? run * 2 : 16;
+        const __m128i lowMask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leadingBytes + 32 - lowBytes));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(lowMask, low), _mm_andnot_si128(lowMask, _mm_loadu_si128(out))));
+        if (run > 8) {
+            const __m128i highMask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leadingBytes + 32 - (run * 2 - 16)));
+            _mm_storeu_si128(out + 1,
+                             _mm_or_si128(_mm_and_si128(highMask, high), _mm_andnot_si128(highMask, _mm_loadu_si128(out + 1))));
         }
+        return n + static_cast<std::size_t>(run);
     }
-    if (i > 0) noteRow(console, grid);
-    return i;
+    return n;
 }
+#else
+std::size_t copyGlyphs(Cell*, const std::uint8_t*, std::size_t, std::uint8_t) { return 0; }
+#endif
 
 int parameterOr(const AnsiConsole& console, int index, int fallback) {
     if (index >= console.parameterCount) return fallback;
@@ -56,38 +85,72 @@ int parameterOr(const AnsiConsole& console, int index, int fallback) {
     return value == 0 ? fallback : value;
 }
 
+// What an SGR list does to the rendition, worked out once: which fields it
+// sets and to what, packed as foreground (bits 0-2), background (3-5), bold,
+// blink, reverse and conceal (bits 6-9).
+struct RenditionChange {
+    std::uint16_t keep = 0x3FF;
+    std::uint16_t set = 0;
+    bool unknownParameter = false;
+};
+
+constexpr int backgroundShift = 3;
+constexpr std::uint16_t boldBit = 1u << 6, blinkBit = 1u << 7, reverseBit = 1u << 8, concealBit = 1u << 9;
+
+void setRenditionField(RenditionChange& change, std::uint16_t mask, std::uint16_t value) {
+    change.keep = static_cast<std::uint16_t>(change.keep & ~mask);
+    change.set = static_cast<std::uint16_t>((change.set & ~mask) | value);
+}
+
+template <typename Value>
+RenditionChange renditionChange(const Value* values, int count) {
+    RenditionChange change;
+    if (count == 0) setRenditionField(change, 0x3FF, 7);  // "ESC[m" is "ESC[0m"
+    for (int i = 0; i < count; ++i) {
+        const int p = values[i];
+        switch (p) {
+            case 0: setRenditionField(change, 0x3FF, 7); break;
+            case 1: setRenditionField(change, boldBit, boldBit); break;
+            case 5: setRenditionField(change, blinkBit, blinkBit); break;
+            case 7: setRenditionField(change, reverseBit, reverseBit); break;
+            case 8: setRenditionField(change, concealBit, concealBit); break;
+            case 22: setRenditionField(change, boldBit, 0); break;
+            case 25: setRenditionField(change, blinkBit, 0); break;
+            case 27: setRenditionField(change, reverseBit, 0); break;
+            case 28: setRenditionField(change, concealBit, 0); break;
+            case 39: setRenditionField(change, 7, 7); break;
+            case 49: setRenditionField(change, 7 << backgroundShift, 0); break;
+            default:
+                if (p >= 30 && p <= 37) setRenditionField(change, 7, static_cast<std::uint16_t>(p - 30));
+                else if (p >= 40 && p <= 47)
+                    setRenditionField(change, 7 << backgroundShift, static_cast<std::uint16_t>((p - 40) << backgroundShift));
+                else change.unknownParameter = true;
+                break;
+        }
+    }
+    return change;
+}
+
+void applyRendition(AnsiConsole& console, const RenditionChange& change) {
+    std::uint16_t packed = static_cast<std::uint16_t>(
+        (console.foreground & 7) | ((console.background & 7) << backgroundShift) | (console.bold ? boldBit : 0) |
+        (console.blink ? blinkBit : 0) | (console.reverse ? reverseBit : 0) | (console.conceal ? concealBit : 0));
+    packed = static_cast<std::uint16_t>((packed & change.keep) | change.set);
+    console.foreground = static_cast<std::uint8_t>(packed & 7);
+    console.background = static_cast<std::uint8_t>((packed >> backgroundShift) & 7);
+    console.bold = (packed & boldBit) != 0;
+    console.blink = (packed & blinkBit) != 0;
+    console.reverse = (packed & reverseBit) != 0;
+    console.conceal = (packed & concealBit) != 0;
+    if (change.unknownParameter) ++console.ignoredSequences;
+}
+
 void selectGraphicRendition(AnsiConsole& console) {
     if (console.parameterCount == 0) {
         console.parameters[0] = 0;
         console.parameterCount = 1;
     }
-    bool unknownParameter = false;
-    for (int i = 0; i < console.parameterCount; ++i) {
-        const int p = console.parameters[i];
-        switch (p) {
-            case 0:
-                console.foreground = 7;
-                console.background = 0;
-                console.bold = console.blink = console.reverse = console.conceal = false;
-                break;
-            case 1: console.bold = true; break;
-            case 5: console.blink = true; break;
-            case 7: console.reverse = true; break;
-            case 8: console.conceal = true; break;
-            case 22: console.bold = false; break;
-            case 25: console.blink = false; break;
-            case 27: console.reverse = false; break;
-            case 28: console.conceal = false; break;
-            case 39: console.foreground = 7; break;
-            case 49: console.background = 0; break;
-            default:
-                if (p >= 30 && p <= 37) console.foreground = static_cast<std::uint8_t>(p - 30);
-                else if (p >= 40 && p <= 47) console.background = static_cast<std::uint8_t>(p - 40);
-                else unknownParameter = true;
-                break;
-        }
-    }
-    if (unknownParameter) ++console.ignoredSequences;
+    applyRendition(console, renditionChange(console.parameters, console.parameterCount));
 }
 
 void eraseInDisplay(AnsiConsole& console, TextGrid& grid) {
@@ -191,6 +254,182 @@ void csiByte(AnsiConsole& console, TextGrid& grid, std::uint8_t b) {
     }
 }
 
+// A plain sequence, "ESC[" digits and ";" and a final, as read in one go.
+struct PlainSequence {
+    int values[consoleMaxParameters];
+    int count = 0;
+    bool started = false;  // the last parameter has digits
+    std::uint8_t final = 0;
+};
+
+// Reads a whole plain sequence inside this write. Returns the bytes it took,
+// or 0 to leave the sequence (cut by the end of the write, or with markers,
+// intermediates or too many parameters) to the byte-at-a-time state machine,
+// which gives the same result.
+std::size_t readPlainSequence(const std::uint8_t* bytes, std::size_t length, PlainSequence& sequence) {
+    if (length < 3 || bytes[1] != '[') return 0;
+    int count = 0;
+    bool started = false;
+    for (std::size_t i = 2; i < length; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (b >= '0' && b <= '9') {
+            if (!started) {
+                if (count == consoleMaxParameters) return 0;
+                sequence.values[count++] = 0;
+                started = true;
+            }
+            int& p = sequence.values[count - 1];
+            p = p * 10 + (b - '0');
+            if (p > consoleMaxParameterValue) p = consoleMaxParameterValue;
+        } else if (b == ';') {
+            if (!started) {
+                if (count == consoleMaxParameters) return 0;
+                sequence.values[count++] = 0;
+            }
+            started = false;
+        } else if (b >= 0x40 && b <= 0x7E) {
+            sequence.count = count;
+            sequence.started = started;
+            sequence.final = b;
+            return i + 1;
+        } else {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void performSequence(AnsiConsole& console, TextGrid& grid, const std::int16_t* values, int count, bool started,
+                     std::uint8_t final) {
+    startSequence(console);
+    for (int k = 0; k < count; ++k) console.parameters[k] = values[k];
+    console.parameterCount = count;
+    console.parameterStarted = started;
+    console.state = ConsoleState::ground;
+    dispatchCsi(console, grid, final);
+}
+
+// Art repeats a few short sequences endlessly; reading each afresh costs
+// more than the rest of the console. Short plain sequences are remembered by
+// their bytes (a pure function of them, so a shared table is safe).
+struct RememberedSequence {
+    std::uint64_t key = 0;      // the bytes after "ESC[", the final included, zero-padded
+    std::uint8_t final = 0;
+    std::uint8_t count = 0;
+    bool started = false;
+    std::int16_t values[8] = {};
+    RenditionChange rendition{};  // for an SGR list
+};
+constexpr std::size_t rememberedSlots = 2048;  // roomy: only the slots in use are ever touched
+RememberedSequence rememberedSequences[rememberedSlots];
+
+std::size_t slotOf(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 53) % rememberedSlots;
+}
+
+// Where the sequence that starts at `bytes` (an ESC) is remembered, if it
+// can be: short enough, and the write holds 8 bytes after the "ESC[".
+struct MemoryPlace {
+    RememberedSequence* slot = nullptr;  // null: not a sequence to remember
+    std::uint64_t key = 0;
+    std::size_t bytes = 0;               // the sequence's length, if it is one
+    bool remembered() const { return slot != nullptr && slot->key == key; }
+};
+
+MemoryPlace memoryPlaceOf(const std::uint8_t* bytes, std::size_t length) {
+    MemoryPlace place;
+    if (length < 10 || bytes[1] != '[') return place;
+    std::uint64_t chunk;
+    std::memcpy(&chunk, bytes + 2, sizeof chunk);
+    // The first byte from 0x40 up may be the final; only a sequence
+    // remembered with these very bytes matches.
+    const std::uint64_t high = chunk & 0xC0C0C0C0C0C0C0C0ull;
+    if (high == 0) return place;
+    // The key: the bytes up to that one's bit 7. No two sequences share a
+    // key, and no key is 0, the mark of an empty slot.
+    const std::uint64_t lowestHigh = high & (0 - high);
+    place.key = chunk & ((lowestHigh << 2) - 1);
+    place.bytes = 2 + static_cast<std::size_t>((__builtin_ctzll(high) >> 3) + 1);
+    place.slot = &rememberedSequences[slotOf(place.key)];
+    return place;
+}
+
+void performRemembered(AnsiConsole& console, TextGrid& grid, const RememberedSequence& sequence) {
+    if (sequence.final == 'm') {
+        // An SGR list touches nothing but the rendition; the parameters are
+        // of no more use once it is done.
+        console.wrapPending = false;
+        applyRendition(console, sequence.rendition);
+    } else {
+        performSequence(console, grid, sequence.values, sequence.count, sequence.started, sequence.final);
+    }
+}
+
+// A whole plain sequence inside this write, performed. 0 when there is none.
+std::size_t completeSequence(AnsiConsole& console, TextGrid& grid, const std::uint8_t* bytes, std::size_t length) {
+    const MemoryPlace place = memoryPlaceOf(bytes, length);
+    if (place.remembered()) {
+        performRemembered(console, grid, *place.slot);
+        return place.bytes;
+    }
+    PlainSequence sequence;
+    const std::size_t used = readPlainSequence(bytes, length, sequence);
+    if (used == 0) return 0;
+    if (place.slot != nullptr && used == place.bytes) {  // at most 8 parameters in 8 bytes
+        RememberedSequence& slot = *place.slot;
+        slot.key = place.key;
+        slot.final = sequence.final;
+        slot.count = static_cast<std::uint8_t>(sequence.count);
+        slot.started = sequence.started;
+        for (int k = 0; k < sequence.count; ++k) slot.values[k] = static_cast<std::int16_t>(sequence.values[k]);
+        slot.rendition = renditionChange(sequence.values, sequence.count);
+    }
+    std::int16_t values[consoleMaxParameters];
+    for (int k = 0; k < sequence.count; ++k) values[k] = static_cast<std::int16_t>(sequence.values[k]);
+    performSequence(console, grid, values, sequence.count, sequence.started, sequence.final);
+    return used;
+}
+
+// Glyphs up to the next ESC, CR or LF go straight into the cells, a row's
+// worth at a time: the hot loop does nothing but copy.
+std::size_t writeGlyphRun(AnsiConsole& console, TextGrid& grid, const std::uint8_t* bytes,
+                          std::size_t length) {
+    const std::uint8_t attribute = consoleAttribute(console);
+    std::size_t i = 0;
+    while (i < length && !isControl(bytes[i])) {
+        if (console.wrapPending) {
+            console.wrapPending = false;
+            grid.cursorColumn = 0;
+            lineFeed(console, grid);
+        }
+        Cell* line = grid.cells + grid.cursorRow * grid.columns;
+        const int column = grid.cursorColumn;
+        const std::size_t room = static_cast<std::size_t>(grid.columns - column);
+        const std::size_t limit = length - i < room ? length - i : room;
+        std::size_t n = copyGlyphs(line + column, bytes + i, limit, attribute);
+        for (; n < limit; ++n) {
+            const std::uint8_t b = bytes[i + n];
+            if (isControl(b)) break;
+            line[column + static_cast<int>(n)] = Cell{b, attribute};
+        }
+        i += n;
+        if (n < room) {  // stopped by a control or the end of the write
+            grid.cursorColumn = column + static_cast<int>(n);
+            break;
+        }
+        // The last glyph went into the last column.
+        grid.cursorColumn = grid.columns - 1;
+        if (console.deferredWrap) {
+            console.wrapPending = true;
+        } else {
+            grid.cursorColumn = 0;
+            lineFeed(console, grid);
+        }
+    }
+    if (i > 0) noteRow(console, grid);
+    return i;
+}
+
 }  // namespace
 
 std::uint8_t consoleAttribute(const AnsiConsole& console) {
@@ -220,19 +459,30 @@ void consoleWrite(AnsiConsole& console, TextGrid& grid, const std::uint8_t* byte
         const std::uint8_t b = bytes[i];
         switch (console.state) {
             case ConsoleState::ground:
-                if (b == ESC) {
-                    console.state = ConsoleState::escape;
-                    ++i;
-                } else if (b == CR) {
-                    console.wrapPending = false;
-                    grid.cursorColumn = 0;
-                    ++i;
-                } else if (b == LF) {
-                    console.wrapPending = false;
-                    lineFeed(console, grid);
-                    ++i;
-                } else {
-                    i += writeGlyphRun(console, grid, bytes + i, length - i);
+                // Whole sequences, line ends and glyph runs keep the console
+                // on the ground; only a sequence cut by the end of the write
+                // (or an unusual one) leaves it.
+                while (i < length) {
+                    const std::uint8_t g = bytes[i];
+                    if (g == ESC) {
+                        const std::size_t used = completeSequence(console, grid, bytes + i, length - i);
+                        if (used == 0) {
+                            console.state = ConsoleState::escape;
+                            ++i;
+                            break;
+                        }
+                        i += used;
+                    } else if (g == CR) {
+                        console.wrapPending = false;
+                        grid.cursorColumn = 0;
+                        ++i;
+                    } else if (g == LF) {
+                        console.wrapPending = false;
+                        lineFeed(console, grid);
+                        ++i;
+                    } else {
+                        i += writeGlyphRun(console, grid, bytes + i, length - i);
+                    }
                 }
                 break;
             case ConsoleState::escape:

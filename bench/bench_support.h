@@ -1,0 +1,67 @@
+// What the benchmarks share: heap allocation counting, the figures the
+// closing summary quotes, and a host on the real clock.
+#pragma once
+
+#include <time.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace bench {
+
+// Counts operator new calls while `countingAllocations` is set.
+extern std::atomic<bool> countingAllocations;
+extern std::atomic<long> allocations;
+
+class AllocationCount {
+public:
+    AllocationCount() : before_(allocations.load()) { countingAllocations = true; }
+    ~AllocationCount() { countingAllocations = false; }
+    long sinceStart() const { return allocations.load() - before_; }
+
+private:
+    long before_;
+};
+
+// Figures for the summary after the table: name -> value.
+std::map<std::string, double>& summaryFigures();
+
+// A host on the monotonic clock that sleeps to absolute deadlines and notes
+// how late it woke from each.
+class RealClockHost final : public host::Host {
+public:
+    explicit RealClockHost(pc::Machine& machine) : machine_(machine) { lateUs.reserve(1024); }
+
+    std::uint64_t nowUs() override { return monotonicUs() - startUs_; }
+    void sleepUntilUs(std::uint64_t deadlineUs) override {
+        const std::uint64_t absoluteUs = deadlineUs + startUs_;
+        timespec until{static_cast<time_t>(absoluteUs / 1000000u), static_cast<long>(absoluteUs % 1000000u) * 1000};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+        }
+        const std::uint64_t woke = nowUs();
+        lateUs.push_back(static_cast<double>(woke > deadlineUs ? woke - deadlineUs : 0));
+    }
+    void waitForKey() override { pc::pushKey(machine_.keyboard, pc::KeyCode{' ', 0x39}); }
+
+    static std::uint64_t monotonicUs() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+    }
+
+    std::vector<double> lateUs;  // one entry per sleep
+
+private:
+    pc::Machine& machine_;
+    std::uint64_t startUs_ = monotonicUs();
+};
+
+// The value below which a share `fraction` of the samples lie (nearest rank).
+double percentile(std::vector<double> samples, double fraction);
+
+}  // namespace bench
