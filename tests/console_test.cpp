@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "art_like_stream.h"
 #include "pc/console.h"
 #include "pc/vga.h"
 
@@ -114,6 +115,37 @@ TEST(Console, CasesGiveTheSameScreenWhateverTheSplit) {
             split.push(c.input.substr(cut));
             expectCase(split, c, " (split at " + std::to_string(cut) + ")");
             for (int r = 1; r <= c.rows; ++r) ASSERT_EQ(split.rowText(r), whole.rowText(r)) << c.name;
+        }
+    }
+}
+
+// Long writes take the console's fast paths (rows of glyphs at a time,
+// short sequences it has seen before); single bytes never do. Both must
+// draw the same, for sequences of every kind, seen once and many times.
+TEST(Console, LongWritesDrawAsByteByByteDoes) {
+    const std::string mixed = ESC + "[0;1;33;44m\xDB\xDC" + ESC + "[1;31;44;5;7;8;22m\xB1" + ESC + "[m+" + ESC + "[;m" +
+                              ESC + "[0;99mA" + ESC + "[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mB" + ESC + "[?25lC" +
+                              ESC + "[12;40H\xDF" + ESC + "[3C" + ESC + "[3D-" + ESC + "[K" + ESC + "[2K" + ESC + "[1J" + ESC + "[A" +
+                              ESC + "[5;80HX" + ESC + "[31mY" + ESC + "[s\r\n" +
+                              ESC + "[u" + ESC + "[99999;1H" + ESC + "[7m" + std::string(83, '\xDB') + ESC + "[27m\x9B\x85";
+    const std::string streams[] = {artgen::artLikeStream(20000, 7, 25), repeat(mixed, 40),
+                                   artgen::artLikeStream(3000, 9, 50) + repeat(mixed, 3) + "\x1B["};
+    for (const bool deferred : {false, true}) {
+        for (const std::string& stream : streams) {
+            Screen whole(25), bytewise(25);
+            whole.console.deferredWrap = bytewise.console.deferredWrap = deferred;
+            whole.push(stream);
+            for (const char b : stream) bytewise.push(std::string(1, b));
+            for (std::size_t i = 0; i < whole.cells.size(); ++i) {
+                ASSERT_EQ(whole.cells[i].character, bytewise.cells[i].character) << "cell " << i;
+                ASSERT_EQ(whole.cells[i].attribute, bytewise.cells[i].attribute) << "cell " << i;
+            }
+            EXPECT_EQ(whole.grid.cursorRow, bytewise.grid.cursorRow);
+            EXPECT_EQ(whole.grid.cursorColumn, bytewise.grid.cursorColumn);
+            EXPECT_EQ(pc::consoleAttribute(whole.console), pc::consoleAttribute(bytewise.console));
+            EXPECT_EQ(whole.console.ignoredSequences, bytewise.console.ignoredSequences);
+            EXPECT_EQ(whole.console.state, bytewise.console.state);
+            EXPECT_EQ(whole.console.wrapPending, bytewise.console.wrapPending);
         }
     }
 }
