@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
-  console-setup-linux libsdl2-dev libvterm-dev tmux xvfb xdotool x11-utils imagemagick)
+  console-setup-linux libsdl2-dev libvterm-dev tmux xvfb xdotool x11-utils imagemagick
+  pkg-config clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
