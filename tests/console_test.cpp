@@ -128,8 +128,8 @@ TEST(Console, LongWritesDrawAsByteByByteDoes) {
                               ESC + "[12;40H\xDF" + ESC + "[3C" + ESC + "[3D-" + ESC + "[K" + ESC + "[2K" + ESC + "[1J" + ESC + "[A" +
                               ESC + "[5;80HX" + ESC + "[31mY" + ESC + "[s\r\n" +
                               ESC + "[u" + ESC + "[99999;1H" + ESC + "[7m" + std::string(83, '\xDB') + ESC + "[27m\x9B\x85";
-    const std::string streams[] = {artgen::artLikeStream(20000, 7, 25), repeat(mixed, 40),
-                                   artgen::artLikeStream(3000, 9, 50) + repeat(mixed, 3) + "\x1B["};
+    const std::string streams[] = {streamgen::artLikeStream(20000, 7, 25), repeat(mixed, 40),
+                                   streamgen::artLikeStream(3000, 9, 50) + repeat(mixed, 3) + "\x1B["};
     for (const bool deferred : {false, true}) {
         for (const std::string& stream : streams) {
             Screen whole(25), bytewise(25);
