@@ -1,5 +1,6 @@
 #include "pc/console.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -27,6 +28,20 @@ void lineFeed(AnsiConsole& console, TextGrid& grid) {
         scrollUp(grid, scrollBlank);
     }
     noteRow(console, grid);
+}
+
+// The attribute from the rendition, inlined into the glyph runs.
+[[gnu::always_inline]] inline std::uint8_t attributeOf(const AnsiConsole& console) {
+    std::uint8_t fg = ansiToPcColour[console.foreground & 7];
+    std::uint8_t bg = ansiToPcColour[console.background & 7];
+    if (console.reverse) {
+        const std::uint8_t t = fg;
+        fg = bg;
+        bg = t;
+    }
+    if (console.bold) fg |= 8;
+    if (console.conceal) fg = bg;
+    return static_cast<std::uint8_t>((console.blink ? 0x80 : 0) | (bg << 4) | fg);
 }
 
 bool isControl(std::uint8_t b) { return b == ESC || b == CR || b == LF; }
@@ -79,11 +94,16 @@ std::size_t copyGlyphs(Cell* cells, const std::uint8_t* bytes, std::size_t limit
 std::size_t copyGlyphs(Cell*, const std::uint8_t*, std::size_t, std::uint8_t) { return 0; }
 #endif
 
-int parameterOr(const AnsiConsole& console, int index, int fallback) {
-    if (index >= console.parameterCount) return fallback;
-    const int value = console.parameters[index];
-    return value == 0 ? fallback : value;
-}
+// A sequence's parameters as gathered: `count` values, an empty one being 0.
+struct Parameters {
+    const int* values;
+    int count;
+    int first() const { return count > 0 ? values[0] : 0; }
+    int orDefault(int index, int fallback) const {
+        if (index >= count) return fallback;
+        return values[index] == 0 ? fallback : values[index];
+    }
+};
 
 // What an SGR list does to the rendition, worked out once: which fields it
 // sets and to what, packed as foreground (bits 0-2), background (3-5), bold,
@@ -145,18 +165,10 @@ void applyRendition(AnsiConsole& console, const RenditionChange& change) {
     if (change.unknownParameter) ++console.ignoredSequences;
 }
 
-void selectGraphicRendition(AnsiConsole& console) {
-    if (console.parameterCount == 0) {
-        console.parameters[0] = 0;
-        console.parameterCount = 1;
-    }
-    applyRendition(console, renditionChange(console.parameters, console.parameterCount));
-}
-
-void eraseInDisplay(AnsiConsole& console, TextGrid& grid) {
-    const Cell blank{0x20, consoleAttribute(console)};
+void eraseInDisplay(AnsiConsole& console, TextGrid& grid, Parameters parameters) {
+    const Cell blank{0x20, attributeOf(console)};
     const int here = grid.cursorRow * grid.columns + grid.cursorColumn;
-    switch (console.parameterCount > 0 ? console.parameters[0] : 0) {
+    switch (parameters.first()) {
         case 0: fillCells(grid, here, grid.rows * grid.columns, blank); break;
         case 1: fillCells(grid, 0, here + 1, blank); break;
         case 2:
@@ -167,11 +179,11 @@ void eraseInDisplay(AnsiConsole& console, TextGrid& grid) {
     }
 }
 
-void eraseInLine(AnsiConsole& console, TextGrid& grid) {
-    const Cell blank{0x20, consoleAttribute(console)};
+void eraseInLine(AnsiConsole& console, TextGrid& grid, Parameters parameters) {
+    const Cell blank{0x20, attributeOf(console)};
     const int rowStart = grid.cursorRow * grid.columns;
     const int here = rowStart + grid.cursorColumn;
-    switch (console.parameterCount > 0 ? console.parameters[0] : 0) {
+    switch (parameters.first()) {
         case 0: fillCells(grid, here, rowStart + grid.columns, blank); break;
         case 1: fillCells(grid, rowStart, here + 1, blank); break;
         case 2: fillCells(grid, rowStart, rowStart + grid.columns, blank); break;
@@ -179,23 +191,20 @@ void eraseInLine(AnsiConsole& console, TextGrid& grid) {
     }
 }
 
-void dispatchCsi(AnsiConsole& console, TextGrid& grid, std::uint8_t final) {
+// A sequence without private markers or intermediates, performed.
+void dispatchCsi(AnsiConsole& console, TextGrid& grid, std::uint8_t final, Parameters parameters) {
     console.wrapPending = false;
-    if (console.privateMarker) {
-        ++console.ignoredSequences;
-        return;
-    }
     const int row = grid.cursorRow, column = grid.cursorColumn;
     switch (final) {
-        case 'm': selectGraphicRendition(console); break;
-        case 'J': eraseInDisplay(console, grid); break;
-        case 'K': eraseInLine(console, grid); break;
+        case 'm': applyRendition(console, renditionChange(parameters.values, parameters.count)); break;
+        case 'J': eraseInDisplay(console, grid, parameters); break;
+        case 'K': eraseInLine(console, grid, parameters); break;
         case 'H':
-        case 'f': placeCursor(grid, parameterOr(console, 0, 1) - 1, parameterOr(console, 1, 1) - 1); break;
-        case 'A': placeCursor(grid, row - parameterOr(console, 0, 1), column); break;
-        case 'B': placeCursor(grid, row + parameterOr(console, 0, 1), column); break;
-        case 'C': placeCursor(grid, row, column + parameterOr(console, 0, 1)); break;
-        case 'D': placeCursor(grid, row, column - parameterOr(console, 0, 1)); break;
+        case 'f': placeCursor(grid, parameters.orDefault(0, 1) - 1, parameters.orDefault(1, 1) - 1); break;
+        case 'A': placeCursor(grid, row - parameters.orDefault(0, 1), column); break;
+        case 'B': placeCursor(grid, row + parameters.orDefault(0, 1), column); break;
+        case 'C': placeCursor(grid, row, column + parameters.orDefault(0, 1)); break;
+        case 'D': placeCursor(grid, row, column - parameters.orDefault(0, 1)); break;
         case 's':
             console.savedRow = row;
             console.savedColumn = column;
@@ -244,7 +253,12 @@ void csiByte(AnsiConsole& console, TextGrid& grid, std::uint8_t b) {
         console.privateMarker = true;  // intermediates: no meaning to this driver
     } else if (b >= 0x40 && b <= 0x7E) {
         console.state = ConsoleState::ground;
-        dispatchCsi(console, grid, b);
+        if (console.privateMarker) {
+            console.wrapPending = false;
+            ++console.ignoredSequences;
+        } else {
+            dispatchCsi(console, grid, b, Parameters{console.parameters, console.parameterCount});
+        }
     } else if (b == ESC) {
         console.state = ConsoleState::escape;
         ++console.ignoredSequences;  // the unfinished sequence is dropped
@@ -258,7 +272,6 @@ void csiByte(AnsiConsole& console, TextGrid& grid, std::uint8_t b) {
 struct PlainSequence {
     int values[consoleMaxParameters];
     int count = 0;
-    bool started = false;  // the last parameter has digits
     std::uint8_t final = 0;
 };
 
@@ -289,7 +302,6 @@ std::size_t readPlainSequence(const std::uint8_t* bytes, std::size_t length, Pla
             started = false;
         } else if (b >= 0x40 && b <= 0x7E) {
             sequence.count = count;
-            sequence.started = started;
             sequence.final = b;
             return i + 1;
         } else {
@@ -299,27 +311,17 @@ std::size_t readPlainSequence(const std::uint8_t* bytes, std::size_t length, Pla
     return 0;
 }
 
-void performSequence(AnsiConsole& console, TextGrid& grid, const std::int16_t* values, int count, bool started,
-                     std::uint8_t final) {
-    startSequence(console);
-    for (int k = 0; k < count; ++k) console.parameters[k] = values[k];
-    console.parameterCount = count;
-    console.parameterStarted = started;
-    console.state = ConsoleState::ground;
-    dispatchCsi(console, grid, final);
-}
-
 // Art repeats a few short sequences endlessly; reading each afresh costs
 // more than the rest of the console. Short plain sequences are remembered by
 // their bytes (a pure function of them, so a shared table is safe).
 struct RememberedSequence {
     std::uint64_t key = 0;      // the bytes after "ESC[", the final included, zero-padded
     std::uint8_t final = 0;
-    std::uint8_t count = 0;
-    bool started = false;
-    std::int16_t values[8] = {};
+    std::uint8_t count = 0;       // at most 2: no sequence but SGR reads further
+    int values[2] = {};
     RenditionChange rendition{};  // for an SGR list
 };
+static_assert(sizeof(RememberedSequence) <= 32, "two to a cache line");
 constexpr std::size_t rememberedSlots = 2048;  // roomy: only the slots in use are ever touched
 RememberedSequence rememberedSequences[rememberedSlots];
 
@@ -328,7 +330,7 @@ std::size_t slotOf(std::uint64_t key) {
 }
 
 // Where the sequence that starts at `bytes` (an ESC) is remembered, if it
-// can be: short enough, and the write holds 8 bytes after the "ESC[".
+// can be: its final within 8 bytes after the "ESC[".
 struct MemoryPlace {
     RememberedSequence* slot = nullptr;  // null: not a sequence to remember
     std::uint64_t key = 0;
@@ -336,11 +338,18 @@ struct MemoryPlace {
     bool remembered() const { return slot != nullptr && slot->key == key; }
 };
 
+static_assert(std::endian::native == std::endian::little, "the key reads bytes in little-endian order");
+
 MemoryPlace memoryPlaceOf(const std::uint8_t* bytes, std::size_t length) {
     MemoryPlace place;
-    if (length < 10 || bytes[1] != '[') return place;
-    std::uint64_t chunk;
-    std::memcpy(&chunk, bytes + 2, sizeof chunk);
+    if (length < 3 || bytes[1] != '[') return place;
+    // Zeros stand in for bytes past the end of the write: no final among them.
+    std::uint64_t chunk = 0;
+    if (length >= 10) {
+        std::memcpy(&chunk, bytes + 2, sizeof chunk);
+    } else {
+        for (std::size_t k = 2; k < length; ++k) chunk |= std::uint64_t{bytes[k]} << (8 * (k - 2));
+    }
     // The first byte from 0x40 up may be the final; only a sequence
     // remembered with these very bytes matches.
     const std::uint64_t high = chunk & 0xC0C0C0C0C0C0C0C0ull;
@@ -354,14 +363,14 @@ MemoryPlace memoryPlaceOf(const std::uint8_t* bytes, std::size_t length) {
     return place;
 }
 
+// The parameters of a sequence performed whole are never stored in the
+// console: they are of no more use once it is done.
 void performRemembered(AnsiConsole& console, TextGrid& grid, const RememberedSequence& sequence) {
     if (sequence.final == 'm') {
-        // An SGR list touches nothing but the rendition; the parameters are
-        // of no more use once it is done.
-        console.wrapPending = false;
+        console.wrapPending = false;  // an SGR list touches nothing but the rendition
         applyRendition(console, sequence.rendition);
     } else {
-        performSequence(console, grid, sequence.values, sequence.count, sequence.started, sequence.final);
+        dispatchCsi(console, grid, sequence.final, Parameters{sequence.values, sequence.count});
     }
 }
 
@@ -375,18 +384,15 @@ std::size_t completeSequence(AnsiConsole& console, TextGrid& grid, const std::ui
     PlainSequence sequence;
     const std::size_t used = readPlainSequence(bytes, length, sequence);
     if (used == 0) return 0;
-    if (place.slot != nullptr && used == place.bytes) {  // at most 8 parameters in 8 bytes
+    if (place.slot != nullptr && used == place.bytes) {
         RememberedSequence& slot = *place.slot;
         slot.key = place.key;
         slot.final = sequence.final;
-        slot.count = static_cast<std::uint8_t>(sequence.count);
-        slot.started = sequence.started;
-        for (int k = 0; k < sequence.count; ++k) slot.values[k] = static_cast<std::int16_t>(sequence.values[k]);
+        slot.count = static_cast<std::uint8_t>(sequence.count < 2 ? sequence.count : 2);
+        for (int k = 0; k < slot.count; ++k) slot.values[k] = sequence.values[k];
         slot.rendition = renditionChange(sequence.values, sequence.count);
     }
-    std::int16_t values[consoleMaxParameters];
-    for (int k = 0; k < sequence.count; ++k) values[k] = static_cast<std::int16_t>(sequence.values[k]);
-    performSequence(console, grid, values, sequence.count, sequence.started, sequence.final);
+    dispatchCsi(console, grid, sequence.final, Parameters{sequence.values, sequence.count});
     return used;
 }
 
@@ -394,7 +400,7 @@ std::size_t completeSequence(AnsiConsole& console, TextGrid& grid, const std::ui
 // worth at a time: the hot loop does nothing but copy.
 std::size_t writeGlyphRun(AnsiConsole& console, TextGrid& grid, const std::uint8_t* bytes,
                           std::size_t length) {
-    const std::uint8_t attribute = consoleAttribute(console);
+    const std::uint8_t attribute = attributeOf(console);
     std::size_t i = 0;
     while (i < length && !isControl(bytes[i])) {
         if (console.wrapPending) {
@@ -432,18 +438,7 @@ std::size_t writeGlyphRun(AnsiConsole& console, TextGrid& grid, const std::uint8
 
 }  // namespace
 
-std::uint8_t consoleAttribute(const AnsiConsole& console) {
-    std::uint8_t fg = ansiToPcColour[console.foreground & 7];
-    std::uint8_t bg = ansiToPcColour[console.background & 7];
-    if (console.reverse) {
-        const std::uint8_t t = fg;
-        fg = bg;
-        bg = t;
-    }
-    if (console.bold) fg |= 8;
-    if (console.conceal) fg = bg;
-    return static_cast<std::uint8_t>((console.blink ? 0x80 : 0) | (bg << 4) | fg);
-}
+std::uint8_t consoleAttribute(const AnsiConsole& console) { return attributeOf(console); }
 
 void resetConsole(AnsiConsole& console) {
     const bool growing = console.growingCanvas;
