@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    for (const char* harness : {"console", "pipe_writer", "art_source"})
+    for (const char* harness : {"console", "pipe_writer", "art_source", "key_decoder", "terminal_frame"})
         std::filesystem::create_directories(out / harness);
 
     int n = 0;
@@ -97,5 +97,42 @@ int main(int argc, char** argv) {
     piped(2, std::string(300, 'x') + "|12");
     piped(0, "\x07\x08\x08\r\n\x1b[31m\t|05end|");
     piped(0x80, "|14break");
+
+    // Keys as terminals send them: letters, UTF-8, Ctrl-C, a lone Esc, and
+    // function and cursor keys in their many forms.
+    int k = 0;
+    auto keys = [&](const std::string& bytes) {
+        writeSeed(out / "key_decoder" / ("seed-" + std::to_string(k)), std::string{static_cast<char>(k * 29), 3} + bytes);
+        ++k;
+    };
+    keys("hello \r\t\x7f\x08\x03");
+    keys("\x1b[A\x1b[B\x1b[C\x1b[D\x1bOH\x1bOF\x1b[H\x1b[F");
+    keys("\x1bOP\x1bOQ\x1b[11~\x1b[15~\x1b[24~\x1b[[A\x1b[[E\x1b[2~\x1b[3~\x1b[5~\x1b[6~");
+    keys("\x1b[1;5C\x1b[1;2P\x1b[97;5u\x1b[27u\x1b[13;2u\x1b[200~paste\x1b[201~");
+    keys("\xc3\xa9\xe2\x96\x88\xe2\x82\xac\xf0\x9f\x98\x80\x1b\x1b\x1bx\x1b[");
+
+    // Display changes for the terminal frames: depth, terminal size and font,
+    // then operations (see the harness), art drawn through the console.
+    int f = 0;
+    auto frames = [&](const std::string& bytes) {
+        writeSeed(out / "terminal_frame" / ("seed-" + std::to_string(f++)), bytes);
+    };
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        std::string ops;
+        ops += static_cast<char>(seed & 1);
+        ops += static_cast<char>(seed % 2 ? 49 : 24);  // 50 or 25 terminal rows
+        ops += static_cast<char>(79);                 // 80 columns
+        ops += static_cast<char>(seed % 3 == 0 ? 0 : 1);
+        const std::string art = streamgen::artLikeStream(1200, seed, 50);
+        for (std::size_t at = 0; at < art.size(); at += 60) {
+            ops += static_cast<char>(1);
+            ops += static_cast<char>(60);
+            ops += art.substr(at, 60);
+            if ((at / 60) % 4 == 3) ops += static_cast<char>(7);
+        }
+        ops += std::string("\x02\x07\x3f\x00\x00\x07", 6);  // a palette register, then a frame
+        ops += std::string("\x04\x06\x07\x07\x05\x18\x4f\x07\x03\x00\x07", 11);
+        frames(ops);
+    }
     return 0;
 }

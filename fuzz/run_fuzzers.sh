@@ -12,6 +12,8 @@ harnesses=(
   "console 4096"
   "pipe_writer 1024"
   "art_source 20000"
+  "key_decoder 512"
+  "terminal_frame 4096"
 )
 mkdir -p "$build/fuzz/findings"
 for entry in "${harnesses[@]}"; do
