@@ -2,6 +2,7 @@
 // closing summary quotes, and a host on the real clock.
 #pragma once
 
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <atomic>
@@ -35,7 +36,12 @@ std::map<std::string, double>& summaryFigures();
 // how late it woke from each.
 class RealClockHost final : public host::Host {
 public:
-    explicit RealClockHost(pc::Machine& machine) : machine_(machine) { lateUs.reserve(1024); }
+    // Wakes within a microsecond of a deadline where the kernel can, as the
+    // terminal host asks for its fade waits.
+    explicit RealClockHost(pc::Machine& machine) : machine_(machine) {
+        lateUs.reserve(1024);
+        prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+    }
 
     std::uint64_t nowUs() override { return monotonicUs() - startUs_; }
     void sleepUntilUs(std::uint64_t deadlineUs) override {

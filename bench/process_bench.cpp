@@ -37,7 +37,7 @@ void headlessProcess(benchmark::State& state) {
         peakKiB = usage.ru_maxrss > peakKiB ? usage.ru_maxrss : peakKiB;
     }
     state.counters["peak_rss_KiB"] = static_cast<double>(peakKiB);
-    bench::summaryFigures()["peak_rss_KiB"] = static_cast<double>(peakKiB);
+    bench::summaryFigures()["headless run: peak RSS (KiB)"] = static_cast<double>(peakKiB);
 }
 
 struct ShowEnded {
@@ -68,8 +68,8 @@ void headlessInProcess(benchmark::State& state) {
     }
     state.counters["allocs_start_up"] = static_cast<double>(startUpAllocations);
     state.counters["allocs_show"] = static_cast<double>(showAllocations);
-    bench::summaryFigures()["allocs_show"] = static_cast<double>(showAllocations);
-    bench::summaryFigures()["allocs_start_up"] = static_cast<double>(startUpAllocations);
+    bench::summaryFigures()["headless run: heap allocations during the show"] = static_cast<double>(showAllocations);
+    bench::summaryFigures()["headless run: heap allocations at start-up"] = static_cast<double>(startUpAllocations);
 }
 
 }  // namespace
