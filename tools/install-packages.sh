@@ -8,7 +8,8 @@ packages=(cmake g++ ninja-build libgtest-dev libbenchmark-dev libpng-dev zlib1g-
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  # A removed package can linger with its config files only: that is not installed.
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q ' installed$' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
