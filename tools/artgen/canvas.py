@@ -329,3 +329,13 @@ class Noise:
         a = self._at(i, j) * (1 - u) + self._at(i + 1, j) * u
         b = self._at(i, j + 1) * (1 - u) + self._at(i + 1, j + 1) * u
         return a * (1 - v) + b * v
+
+
+CAPTION = "-=VaLMoRiX=- [QuiLLoNe] '96"
+
+
+def draw_caption(cv, row, column, colour_of):
+    """The group's caption: punctuation in dark grey, every other character
+    as colour_of(index, character) says."""
+    colours = [DGREY if ch in "-=[]'" else colour_of(i, ch) for i, ch in enumerate(CAPTION)]
+    cv.text(row, column, CAPTION, colours)

@@ -220,18 +220,14 @@ def foliage(cv):
 
 
 def caption(cv, row, column):
-    text = "-=VaLMoRiX=- [QuiLLoNe] '96"
-    colours = []
-    for i, ch in enumerate(text):
-        if ch in "-=[]'":
-            colours.append(DGREY)
-        elif i < 12:
-            colours.append(LCYAN if ch.isupper() else CYAN)
-        elif ch.isdigit():
-            colours.append(LBLUE)
-        else:
-            colours.append(LBLUE if ch.isupper() else CYAN)
-    cv.text(row, column, text, colours)
+    def colour_of(i, ch):
+        if i < 12:
+            return LCYAN if ch.isupper() else CYAN
+        if ch.isdigit():
+            return LBLUE
+        return LBLUE if ch.isupper() else CYAN
+    draw_caption(cv, row, column, colour_of)
+
 
 
 def main():

@@ -186,16 +186,8 @@ def steps(cv):
 
 
 def caption(cv):
-    text = "-=VaLMoRiX=- [QuiLLoNe] '96"
-    colours = []
-    for i, ch in enumerate(text):
-        if ch in "-=[]'":
-            colours.append(DGREY)
-        elif i < 12:
-            colours.append(CYAN)
-        else:
-            colours.append(LBLUE)
-    cv.text(41, 53, text, colours)
+    draw_caption(cv, 41, 53, lambda i, ch: CYAN if i < 12 else LBLUE)
+
 
 
 def main():

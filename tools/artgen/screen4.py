@@ -213,16 +213,8 @@ def ledge(cv):
 
 
 def caption(cv):
-    text = "-=VaLMoRiX=- [QuiLLoNe] '96"
-    colours = []
-    for i, ch in enumerate(text):
-        if ch in "-=[]'":
-            colours.append(DGREY)
-        elif i < 12:
-            colours.append(LCYAN if ch.isupper() else CYAN)
-        else:
-            colours.append(LBLUE)
-    cv.text(52, 3, text, colours)
+    draw_caption(cv, 52, 3, lambda i, ch: (LCYAN if ch.isupper() else CYAN) if i < 12 else LBLUE)
+
 
 
 def main():
