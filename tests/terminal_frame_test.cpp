@@ -13,6 +13,7 @@
 #include "host/terminal_frame.h"
 #include "pc/console.h"
 #include "pc/vga.h"
+#include "terminal_expect.h"
 #include "screens/screen_stream.h"
 
 namespace {
@@ -65,20 +66,9 @@ private:
     VTermScreenCallbacks callbacks_{};
 };
 
-std::uint32_t colourValue(const VTermColor& c) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return 0xFFFFFFFFu;
-    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
-    return (std::uint32_t{c.rgb.red} << 16) | (std::uint32_t{c.rgb.green} << 8) | c.rgb.blue;
-}
-
-std::uint32_t expectedColour(const pc::VgaAdapter& vga, int textColour, ColourDepth depth) {
-    const std::uint8_t* rgb = vga.dac.data() + 3 * pc::textColourRegister[textColour];
-    const std::uint8_t r = pc::dacTo8Bit(rgb[0]), g = pc::dacTo8Bit(rgb[1]), b = pc::dacTo8Bit(rgb[2]);
-    if (depth == ColourDepth::palette256) return host::nearestPalette256(r, g, b);
-    return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
-}
-
-bool blankGlyph(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
+using terminal_expect::blankGlyph;
+using terminal_expect::colourValue;
+using terminal_expect::expectedColour;
 
 // The terminal shows the display rows from `top` on: glyphs, the colours that
 // are seen (not the foreground of a blank, nor the background of a full
