@@ -13,30 +13,44 @@ ASAN_WARNINGS := -Wno-maybe-uninitialized
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test bench asan fuzz screenshots clean
+.PHONY: all build with-tests run test bench asan fuzz screenshots clean
 
 all: build
 
+# Warnings are errors in the make targets (and so in CI), never in a plain CMake build.
+CONFIGURE = cmake -S . $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+
+# `make run` installs and builds only what running needs; the targets that
+# need the tests and benchmarks install what those need besides, and switch
+# them on in the build folder the first time.
 $(BUILD)/CMakeCache.txt:
-	bash tools/install-packages.sh
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	bash tools/install-packages.sh run
+	$(CONFIGURE) -B $(BUILD) -DPRESENTATION_TESTS=OFF -DPRESENTATION_BENCH=OFF
 
 build: | $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+with-tests: | $(BUILD)/CMakeCache.txt
+	@grep -q '^PRESENTATION_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt && \
+	  grep -q '^PRESENTATION_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt || { \
+	  bash tools/install-packages.sh test && \
+	  $(CONFIGURE) -B $(BUILD) -DPRESENTATION_TESTS=ON -DPRESENTATION_BENCH=ON; }
+
 run: build
 	./$(BUILD)/presentation $(ARGS)
 
-test: build
+test: with-tests
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every benchmark, one table, then the comparisons; BENCH_ARGS go to Google Benchmark.
-bench: build
+bench: with-tests
+	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/presentation_bench $(BENCH_ARGS)
 
 $(ASAN_BUILD)/CMakeCache.txt:
-	bash tools/install-packages.sh
-	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRESENTATION_BENCH=OFF \
+	bash tools/install-packages.sh test
+	$(CONFIGURE) -B $(ASAN_BUILD) -DPRESENTATION_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE) $(ASAN_WARNINGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
 
 asan: | $(ASAN_BUILD)/CMakeCache.txt
@@ -45,8 +59,8 @@ asan: | $(ASAN_BUILD)/CMakeCache.txt
 	  ctest --output-on-failure -j $(JOBS)
 
 $(FUZZ_BUILD)/CMakeCache.txt:
-	bash tools/install-packages.sh
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRESENTATION_FUZZ=ON
+	bash tools/install-packages.sh test
+	CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DPRESENTATION_FUZZ=ON
 
 fuzz: | $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)

@@ -1,10 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages a set needs, only those missing.
+#   tools/install-packages.sh run    what building and running the presentation needs (`make run`)
+#   tools/install-packages.sh test   that, and what the tests, benchmarks, sanitizer and fuzz
+#                                    builds need besides (`make test`; the default)
+# One line per purpose: a new need is a new line in its set.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev
-  console-setup-linux libsdl2-dev libvterm-dev tmux xvfb xdotool x11-utils imagemagick
-  pkg-config clang libclang-rt-14-dev)
+run_packages=(
+  cmake g++ ninja-build pkg-config  # the toolchain
+  libpng-dev zlib1g-dev             # PNG snapshots
+  libsdl2-dev                       # the window host
+  console-setup-linux               # the display's fonts, converted at build time
+)
+
+test_packages=(
+  libgtest-dev libbenchmark-dev     # unit tests, benchmarks
+  libvterm-dev                      # the terminal host's frames read back
+  tmux                              # the terminal host driven as a user would
+  xvfb xdotool x11-utils imagemagick  # the window host under a virtual X server
+  clang libclang-rt-14-dev          # the fuzz harnesses
+)
+
+set_name=${1:-test}
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

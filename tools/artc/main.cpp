@@ -202,7 +202,10 @@ int stats(const std::vector<std::string>& files) {
     }
     const StreamFigures f = checkStream(stream).figures;
     std::string values;
-    for (const int v : f.sgrValues) values += (values.empty() ? "" : " ") + std::to_string(v);
+    for (const int v : f.sgrValues) {
+        if (!values.empty()) values += ' ';
+        values += std::to_string(v);
+    }
     std::printf("records: %d\n", f.records);
     std::printf("distinct records: %d\n", f.distinctRecords);
     std::printf("record bytes: %d\n", f.recordBytes);
