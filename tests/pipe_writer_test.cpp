@@ -50,6 +50,48 @@ TEST(PipeWriter, Cases) {
     }
 }
 
+// A break pending before the writing lets the next character or line end
+// through, then writes "^C" and a line end and ends the program.
+TEST(PipeWriter, PendingBreakStopsRightAfterTheNextCharacterOrLineEnd) {
+    struct BreakCase {
+        const char* name;
+        std::string text;
+        std::string shownRow1;  // the "^C" included
+        std::string shownRow2;
+        int cursorRow;
+        std::uint8_t caretAttribute;  // "^C" in the attribute in force
+    };
+    const std::vector<BreakCase> cases = {
+        {"a character, then the break", "|15AB", "A^C", "", 1, 15},
+        {"an empty text: the line end, then the break", "", "", "^C", 2, 7},
+    };
+    for (const BreakCase& c : cases) {
+        ServicesFixture services;
+        startServices();
+        clearScreen();
+        machine.keyboard.breakPending = true;
+        try {
+            writePiped(c.text);
+            ADD_FAILURE() << c.name << ": writePiped returned";
+        } catch (const ProgramEnded& ended) {
+            EXPECT_EQ(ended.exitCode, 255) << c.name;
+        }
+        const pc::TextGrid& grid = machine.vga.grid;
+        const auto row = [&](int r) {
+            std::string s;
+            for (int col = 0; col < 4 && grid.at(r, col).character != ' '; ++col) s += char(grid.at(r, col).character);
+            return s;
+        };
+        EXPECT_EQ(row(0), c.shownRow1) << c.name;
+        EXPECT_EQ(row(1), c.shownRow2) << c.name;
+        EXPECT_EQ(grid.cursorRow, c.cursorRow) << c.name;
+        EXPECT_EQ(grid.cursorColumn, 0) << c.name;
+        const int caretRow = c.shownRow2.empty() ? 0 : 1;
+        const int caretColumn = static_cast<int>(c.shownRow2.empty() ? c.shownRow1.size() : c.shownRow2.size()) - 2;
+        EXPECT_EQ(grid.at(caretRow, caretColumn).attribute, c.caretAttribute) << c.name;
+    }
+}
+
 TEST(PipeWriter, CreditLinesReadAsDesigned) {
     ServicesFixture services;
     startServices();

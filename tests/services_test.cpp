@@ -120,16 +120,6 @@ TEST(BreakKey, AtAKeyWaitWritesCaretCAndEndsWith255) {
     EXPECT_EQ(services.events().back(), "exit 255");
 }
 
-TEST(BreakKey, DuringCreditsStopsAfterTheNextCharacter) {
-    ServicesFixture services;
-    startServices();
-    clearScreen();
-    writeChar(screenOut, 'a');
-    machine.keyboard.breakPending = true;
-    EXPECT_THROW(writeChar(screenOut, 'b'), ProgramEnded);
-    EXPECT_EQ(grid().at(0, 1).character, '^') << "the pending break acts before the next write";
-}
-
 TEST(ConsoleStream, RecordAndLineEndReachTheDeviceInOneWrite) {
     ServicesFixture services;
     startServices();

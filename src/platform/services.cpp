@@ -112,10 +112,10 @@ void flushStream(TextStream& stream) {
 
 void appendByte(TextStream& stream, std::uint8_t b) {
     if (stream.device == StreamDevice::screen) {
-        actOnBreak();
         putScreenByte(b);
         traceEvent("char %02X %02X", textAttribute, b);
         displayChanged();
+        actOnBreak();  // a pending break lets this character through, then stops
         return;
     }
     if (stream.length == streamBufferBytes) flushStream(stream);
@@ -265,11 +265,11 @@ void writeChar(TextStream& stream, std::uint8_t character) {
 void writeLineEnd(TextStream& stream) {
     if (!usable(stream)) return;
     if (stream.device == StreamDevice::screen) {
-        actOnBreak();
         putScreenByte(13);
         putScreenByte(10);
         traceEvent("lineEnd");
         displayChanged();
+        actOnBreak();  // as after a character: the line end is written first
         return;
     }
     appendByte(stream, 13);
