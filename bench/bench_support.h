@@ -38,7 +38,7 @@ class RealClockHost final : public host::Host {
 public:
     // Wakes within a microsecond of a deadline where the kernel can, as the
     // terminal host asks for its fade waits.
-    explicit RealClockHost(pc::Machine& machine) : machine_(machine) {
+    explicit RealClockHost(pc::KeyBuffer& keyboard) : keyboard_(keyboard) {
         lateUs.reserve(1024);
         prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
     }
@@ -52,7 +52,7 @@ public:
         const std::uint64_t woke = nowUs();
         lateUs.push_back(static_cast<double>(woke > deadlineUs ? woke - deadlineUs : 0));
     }
-    void waitForKey() override { pc::pushKey(machine_.keyboard, pc::KeyCode{' ', 0x39}); }
+    void waitForKey() override { pc::pushKey(keyboard_, pc::KeyCode{' ', 0x39}); }
 
     static std::uint64_t monotonicUs() {
         timespec now{};
@@ -63,7 +63,7 @@ public:
     std::vector<double> lateUs;  // one entry per sleep
 
 private:
-    pc::Machine& machine_;
+    pc::KeyBuffer& keyboard_;
     std::uint64_t startUs_ = monotonicUs();
 };
 

@@ -8,6 +8,8 @@
 #include "platform/services.h"
 #include "presentation/command_line.h"
 
+using namespace platform;
+
 namespace {
 
 double threadCpuMs() {
@@ -18,7 +20,7 @@ double threadCpuMs() {
 
 void fadeTimedRealClock(benchmark::State& state) {
     prepareMachine(machine, pc::AdapterKind::vga, 3);
-    bench::RealClockHost clock(machine);
+    bench::RealClockHost clock(machine.keyboard);
     bindHost(clock);
     DacPalette source;
     readPalette(source);
@@ -46,12 +48,13 @@ void fadeTimedRealClock(benchmark::State& state) {
     bench::summaryFigures()["fade: step lateness p50 (us)"] = bench::percentile(clock.lateUs, 0.50);
     bench::summaryFigures()["fade: step lateness p99 (us)"] = bench::percentile(clock.lateUs, 0.99);
     bench::summaryFigures()["fade: step lateness max (us)"] = bench::percentile(clock.lateUs, 1.0);
+    unbindHost();
 }
 
 // The computing share of a fade: the same 26 tables, no waits.
 void fadeImmediateCompute(benchmark::State& state) {
     prepareMachine(machine, pc::AdapterKind::vga, 3);
-    bench::RealClockHost clock(machine);
+    bench::RealClockHost clock(machine.keyboard);
     bindHost(clock);
     DacPalette source;
     readPalette(source);
@@ -59,6 +62,7 @@ void fadeImmediateCompute(benchmark::State& state) {
         fadeImmediate(source, false);
         benchmark::DoNotOptimize(machine.vga.dac.data());
     }
+    unbindHost();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "presentation/command_line.h"
 #include "presentation/sequence.h"
 
+using namespace platform;
+
 extern char** environ;
 
 namespace {
@@ -53,7 +55,7 @@ void headlessInProcess(benchmark::State& state) {
         CommandLine commandLine;
         parseCommandLine(4, argv, commandLine);
         prepareMachine(machine, commandLine.adapter, commandLine.startMode);
-        auto headless = std::make_unique<host::HeadlessHost>(machine, commandLine.headless);
+        auto headless = std::make_unique<host::HeadlessHost>(machine.vga, machine.keyboard, commandLine.headless);
         bindHost(*headless);
         setTerminateHandler(throwOnTerminate);
         setTraceFile(nullptr);
@@ -65,6 +67,7 @@ void headlessInProcess(benchmark::State& state) {
         }
         showAllocations = show.sinceStart();
         setTerminateHandler(nullptr);
+        unbindHost();
     }
     state.counters["allocs_start_up"] = static_cast<double>(startUpAllocations);
     state.counters["allocs_show"] = static_cast<double>(showAllocations);

@@ -24,6 +24,8 @@
 #include "platform/services.h"
 #include "screens/screen_stream.h"
 
+using namespace platform;
+
 namespace {
 
 // Screen n (2..5) as it stands after drawing: the bottom of a scrolled picture.
@@ -195,7 +197,7 @@ void TimedFadeOnRealClock(benchmark::State& state) {
         machine = pc::Machine{};
         pc::setVideoMode(machine.vga, 3, true);
         machine.vga.grid.cells = machine.vga.memory.data();
-        host::TerminalHost terminal(machine, slave, slave, host::ColourDepth::trueColour);
+        host::TerminalHost terminal(machine.vga, machine.keyboard, slave, slave, host::ColourDepth::trueColour);
         bindHost(terminal);
         startServices();
         const pc::VgaAdapter art = artDisplay(5);
@@ -226,6 +228,7 @@ void TimedFadeOnRealClock(benchmark::State& state) {
         // Beyond 26 x 50 ms; the computing (frames included) partly hides in the waits.
         state.counters["worst_over_1300_ms"] = worstMs - 1300.0;
         terminal.shutdown(0);
+        unbindHost();
     }
     reading = false;
     drain.join();

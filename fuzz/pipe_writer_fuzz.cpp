@@ -17,6 +17,8 @@
 #include "presentation/command_line.h"
 #include "presentation/sequence.h"
 
+using namespace platform;
+
 namespace {
 
 struct ProgramEnded {
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prepareMachine(machine, adapter, mode);
     static host::HeadlessHost* headless = nullptr;
     delete headless;
-    headless = new host::HeadlessHost(machine, host::HeadlessOptions{});
+    headless = new host::HeadlessHost(machine.vga, machine.keyboard, host::HeadlessOptions{});
     bindHost(*headless);
     setTerminateHandler(throwOnTerminate);
     startServices();

@@ -8,6 +8,8 @@
 #include "presentation/sequence.h"
 #include "test_support.h"
 
+using namespace platform;
+
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};

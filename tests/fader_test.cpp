@@ -6,6 +6,8 @@
 #include "palette/fader.h"
 #include "test_support.h"
 
+using namespace platform;
+
 namespace {
 
 DacPalette filled(std::uint8_t value) {
@@ -58,12 +60,12 @@ TEST(Fader, TimedFadeAlternatesWritesAndWaitsAndEndsOnTheSource) {
     startServices();
     readPalette(savedPalette);
     const DacPalette captured = savedPalette;
-    const std::uint64_t start = currentHost().nowUs();
+    const std::uint64_t start = nowUs();
     fadeImmediate(savedPalette, true);
-    EXPECT_EQ(currentHost().nowUs(), start) << "an immediate fade waits for nothing";
+    EXPECT_EQ(nowUs(), start) << "an immediate fade waits for nothing";
     for (std::uint8_t b : machine.vga.dac) ASSERT_EQ(b, 0);
     fadeTimed(savedPalette, false);
-    EXPECT_EQ(currentHost().nowUs() - start, 26u * 50'000u);
+    EXPECT_EQ(nowUs() - start, 26u * 50'000u);
     EXPECT_EQ(machine.vga.dac, captured) << "a fade up ends exactly on the palette read";
     EXPECT_EQ(savedPalette, captured) << "the source is never written";
 

@@ -4,6 +4,8 @@
 #include "presentation/sequence.h"
 #include "test_support.h"
 
+using namespace platform;
+
 namespace {
 
 struct PipeCase {

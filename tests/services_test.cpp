@@ -4,6 +4,8 @@
 #include "screens/screen_stream.h"
 #include "test_support.h"
 
+using namespace platform;
+
 namespace {
 
 const pc::TextGrid& grid() { return machine.vga.grid; }
@@ -134,7 +136,7 @@ TEST(ConsoleStream, RecordAndLineEndReachTheDeviceInOneWrite) {
     EXPECT_EQ(grid().cursorRow, 3);
     EXPECT_EQ(grid().cursorColumn, 0);
     // The device takes its time: 2 + 19 bytes at 7,200 bytes a second.
-    EXPECT_EQ(currentHost().nowUs(), 21u * 1'000'000u / 7200u);
+    EXPECT_EQ(nowUs(), 21u * 1'000'000u / 7200u);
 }
 
 TEST(ConsoleStream, AFailedWriteStopsAtTheCheckWithItsLineEndUnwritten) {

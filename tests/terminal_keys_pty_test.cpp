@@ -17,6 +17,8 @@
 #include "host/terminal.h"
 #include "platform/services.h"
 
+using namespace platform;
+
 namespace {
 
 struct ProgramEnded {
@@ -81,7 +83,7 @@ TEST(TerminalKeys, TenThousandRandomKeysThroughAPtyArriveOneForOne) {
     {
         machine = pc::Machine{};
         pc::setVideoMode(machine.vga, 3, true);
-        host::TerminalHost terminal(machine, slave, slave, host::ColourDepth::trueColour);
+        host::TerminalHost terminal(machine.vga, machine.keyboard, slave, slave, host::ColourDepth::trueColour);
         bindHost(terminal);
         setTerminateHandler(throwOnTerminate);
         startServices();
@@ -118,6 +120,7 @@ TEST(TerminalKeys, TenThousandRandomKeysThroughAPtyArriveOneForOne) {
         typist.join();
         terminal.shutdown(0);
         setTerminateHandler(nullptr);
+        unbindHost();
     }
     running = false;
     drain.join();

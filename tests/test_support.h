@@ -23,15 +23,17 @@ public:
     explicit ServicesFixture(host::HeadlessOptions options = {}, std::uint16_t startMode = 3,
                              pc::AdapterKind adapter = pc::AdapterKind::vga)
         : traceFile_(std::tmpfile()) {
+        pc::Machine& machine = platform::machine;
         prepareMachine(machine, adapter, startMode);
-        host_ = std::make_unique<host::HeadlessHost>(machine, std::move(options));
-        bindHost(*host_);
-        setTerminateHandler(throwOnTerminate);
-        setTraceFile(traceFile_);
+        host_ = std::make_unique<host::HeadlessHost>(machine.vga, machine.keyboard, std::move(options));
+        platform::bindHost(*host_);
+        platform::setTerminateHandler(throwOnTerminate);
+        platform::setTraceFile(traceFile_);
     }
     ~ServicesFixture() {
-        setTraceFile(nullptr);
-        setTerminateHandler(nullptr);
+        platform::setTraceFile(nullptr);
+        platform::setTerminateHandler(nullptr);
+        platform::unbindHost();
         std::fclose(traceFile_);
     }
     ServicesFixture(const ServicesFixture&) = delete;
@@ -39,7 +41,7 @@ public:
 
     // The trace lines written so far, without their time stamps.
     std::vector<std::string> events() {
-        traceFlush();
+        platform::traceFlush();
         std::vector<std::string> lines;
         std::rewind(traceFile_);
         char buffer[4096];

@@ -74,8 +74,8 @@ bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, cons
     return render::writePng(base + ".png", snapshotFrame) && ok;
 }
 
-HeadlessHost::HeadlessHost(pc::Machine& machine, HeadlessOptions options)
-    : machine_(machine), options_(std::move(options)) {}
+HeadlessHost::HeadlessHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, HeadlessOptions options)
+    : display_(display), keyboard_(keyboard), options_(std::move(options)) {}
 
 void HeadlessHost::sleepUntilUs(std::uint64_t deadlineUs) {
     if (deadlineUs > nowUs_) nowUs_ = deadlineUs;
@@ -83,25 +83,25 @@ void HeadlessHost::sleepUntilUs(std::uint64_t deadlineUs) {
 
 void HeadlessHost::waitForKey() {
     if (nextPress_ == options_.keyPresses.size()) {
-        pc::pushKey(machine_.keyboard, pc::KeyCode{' ', scan::space});
+        pc::pushKey(keyboard_, pc::KeyCode{' ', scan::space});
         return;
     }
     for (const KeyPress& key : options_.keyPresses[nextPress_++]) {
-        if (key.isBreak) machine_.keyboard.breakPending = true;
-        else pc::pushKey(machine_.keyboard, key.code);
+        if (key.isBreak) keyboard_.breakPending = true;
+        else pc::pushKey(keyboard_, key.code);
     }
 }
 
 void HeadlessHost::keyWait() {
     ++keyWaits_;
     if (!options_.snapshotDirectory.empty())
-        writeSnapshot(machine_.vga, options_.snapshotDirectory, "wait-" + std::to_string(keyWaits_));
+        writeSnapshot(display_, options_.snapshotDirectory, "wait-" + std::to_string(keyWaits_));
 }
 
 int HeadlessHost::consoleError(ConsoleOperation operation) {
     switch (operation) {
         case ConsoleOperation::open: return options_.failOpen ? accessDenied : 0;
-        case ConsoleOperation::write: return ++consoleWrites_ == options_.failWrite ? writeFault : 0;
+        case ConsoleOperation::write: return ++consoleWrites_ == options_.failWrite ? consoleWriteFault : 0;
         case ConsoleOperation::close: return options_.failClose ? invalidHandle : 0;
     }
     return 0;
@@ -111,7 +111,7 @@ void HeadlessHost::shutdown(int exitCode) {
     (void)exitCode;
     if (shutDown_) return;
     shutDown_ = true;
-    if (!options_.snapshotDirectory.empty()) writeSnapshot(machine_.vga, options_.snapshotDirectory, "end");
+    if (!options_.snapshotDirectory.empty()) writeSnapshot(display_, options_.snapshotDirectory, "end");
 }
 
 }  // namespace host

@@ -33,7 +33,7 @@ bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, cons
 
 class HeadlessHost final : public Host {
 public:
-    HeadlessHost(pc::Machine& machine, HeadlessOptions options);
+    HeadlessHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, HeadlessOptions options);
 
     std::uint64_t nowUs() override { return nowUs_; }
     void sleepUntilUs(std::uint64_t deadlineUs) override;
@@ -44,11 +44,11 @@ public:
 
     // Error numbers the operating system gives for the simulated faults.
     static constexpr int accessDenied = 5;
-    static constexpr int writeFault = 160;  // critical device fault 10 (write fault) + 150
     static constexpr int invalidHandle = 6;
 
 private:
-    pc::Machine& machine_;
+    const pc::VgaAdapter& display_;
+    pc::KeyBuffer& keyboard_;
     HeadlessOptions options_;
     std::uint64_t nowUs_ = 0;
     std::size_t nextPress_ = 0;

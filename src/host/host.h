@@ -1,16 +1,21 @@
-// Where the emulated PC meets the real world. A host shows the display,
-// delivers key presses and the break key into the machine's keyboard, and
-// keeps the clock. The headless, terminal and window hosts implement it.
+// Where the emulated PC meets the real world. A host shows the display (it
+// reads the adapter), delivers key presses and the break key into the
+// keyboard buffer, and keeps the clock. The headless, terminal and window hosts implement it.
 #pragma once
 
 #include <cstdint>
 
-#include "pc/machine.h"
+#include "pc/keyboard.h"
+#include "pc/vga.h"
 
 namespace host {
 
 // Console device operations a host may refuse (a fault switch, a terminal gone).
 enum class ConsoleOperation : std::uint8_t { open, write, close };
+
+// The error number of a console write that cannot reach the device: the
+// critical device fault 10 (write fault) plus 150.
+inline constexpr int consoleWriteFault = 160;
 
 class Host {
 public:

@@ -53,15 +53,7 @@ void deliverBreak(KeySink& sink) {
     sink.key(press);
 }
 
-// Shifted symbols and the unshifted ones on the same key of a US keyboard.
-constexpr std::string_view shiftedSymbols = "!@#$%^&*()_+{}:\"~|<>?";
-constexpr std::string_view unshiftedSymbols = "1234567890-=[];'`\\,./";
-
-std::uint8_t scanOfPrintable(std::uint8_t c) {
-    const auto at = shiftedSymbols.find(static_cast<char>(c));
-    if (at != std::string_view::npos) c = static_cast<std::uint8_t>(unshiftedSymbols[at]);
-    return scanCodeOfCharacter(c);
-}
+std::uint8_t scanOfPrintable(std::uint8_t c) { return scanCodeOfCharacter(unshiftedCharacter(c)); }
 
 // A control byte as the key that types it.
 void deliverControl(KeySink& sink, std::uint8_t c) {
@@ -84,9 +76,7 @@ void deliverPrintable(KeySink& sink, std::uint8_t c) { deliver(sink, c, scanOfPr
 
 // Alt with a character: 0 and the key's scan code (the digit row has its own).
 void deliverAlt(KeySink& sink, std::uint8_t c) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<std::uint8_t>(c - 'A' + 'a');
-    const auto at = shiftedSymbols.find(static_cast<char>(c));
-    if (at != std::string_view::npos) c = static_cast<std::uint8_t>(unshiftedSymbols[at]);
+    c = unshiftedCharacter(c);  // Alt-Shift-a is Alt-a
     std::uint8_t scan = 0;
     if (c >= '1' && c <= '9') scan = static_cast<std::uint8_t>(0x78 + (c - '1'));
     else if (c == '0') scan = 0x81;

@@ -18,28 +18,46 @@ constexpr NamedKey namedKeys[] = {
     {"del", 0, scan::del},        {"f11", 0, scan::f11},          {"f12", 0, scan::f12},
 };
 
-// Scan codes of the main block by row, as a US keyboard lays them out.
-constexpr std::string_view rowDigits = "1234567890-=";   // 0x02..0x0D
-constexpr std::string_view rowTop = "qwertyuiop[]";      // 0x10..0x1B
-constexpr std::string_view rowHome = "asdfghjkl;'`";     // 0x1E..0x29
-constexpr std::string_view rowBottom = "\\zxcvbnm,./";   // 0x2B..0x35
-// The same keys with Shift.
-constexpr std::string_view shiftedDigits = "!@#$%^&*()_+";
-constexpr std::string_view shiftedTop = "QWERTYUIOP{}";
-constexpr std::string_view shiftedHome = "ASDFGHJKL:\"~";
-constexpr std::string_view shiftedBottom = "|ZXCVBNM<>?";
+// The main block of a US keyboard by row: what each key types, without and
+// with Shift, and the scan code of the row's first key.
+struct KeyRow {
+    std::string_view plain;
+    std::string_view shifted;
+    std::uint8_t firstScan;
+};
+constexpr KeyRow usLayout[] = {
+    {"1234567890-=", "!@#$%^&*()_+", 0x02},
+    {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
+};
 
 }  // namespace
 
+std::uint8_t shiftedCharacter(std::uint8_t character) {
+    for (const KeyRow& row : usLayout) {
+        const auto at = row.plain.find(static_cast<char>(character));
+        if (character != 0 && at != std::string_view::npos) return static_cast<std::uint8_t>(row.shifted[at]);
+    }
+    return character;
+}
+
+std::uint8_t unshiftedCharacter(std::uint8_t character) {
+    for (const KeyRow& row : usLayout) {
+        const auto at = row.shifted.find(static_cast<char>(character));
+        if (character != 0 && at != std::string_view::npos) return static_cast<std::uint8_t>(row.plain[at]);
+    }
+    return character;
+}
+
 std::uint8_t scanCodeOfCharacter(std::uint8_t character) {
     const std::uint8_t c = character;
-    const struct { std::string_view keys; std::uint8_t first; } rows[] = {
-        {rowDigits, 0x02},     {rowTop, 0x10},     {rowHome, 0x1E},     {rowBottom, 0x2B},
-        {shiftedDigits, 0x02}, {shiftedTop, 0x10}, {shiftedHome, 0x1E}, {shiftedBottom, 0x2B}};
-    for (const auto& row : rows) {
+    for (const KeyRow& row : usLayout) {
         if (c == 0) break;
-        const auto at = row.keys.find(static_cast<char>(c));
-        if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first + at);
+        for (const std::string_view keys : {row.plain, row.shifted}) {
+            const auto at = keys.find(static_cast<char>(c));
+            if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScan + at);
+        }
     }
     switch (c) {
         case ' ': return scan::space;

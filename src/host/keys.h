@@ -16,8 +16,13 @@ inline constexpr std::uint8_t home = 0x47, up = 0x48, pgup = 0x49, left = 0x4B, 
 inline constexpr std::uint8_t end = 0x4F, down = 0x50, pgdn = 0x51, ins = 0x52, del = 0x53;
 }  // namespace scan
 
-// The scan code of the key that types this character on a US keyboard, 0 if none.
+// The US keyboard layout, the one the PC's scan codes are named by.
+// The scan code of the key that types this character, 0 if none.
 std::uint8_t scanCodeOfCharacter(std::uint8_t character);
+// What the same key types with Shift ("1" -> "!", "a" -> "A"), and without
+// it ("!" -> "1"); other characters come back unchanged.
+std::uint8_t shiftedCharacter(std::uint8_t character);
+std::uint8_t unshiftedCharacter(std::uint8_t character);
 
 struct KeyPress {
     pc::KeyCode code{};

@@ -191,8 +191,10 @@ std::uint64_t monotonicNs() {
 
 bool terminalAvailable(int inputFd, int outputFd) { return ::isatty(inputFd) && ::isatty(outputFd); }
 
-TerminalHost::TerminalHost(pc::Machine& machine, int inputFd, int outputFd, ColourDepth depth)
-    : machine_(machine),
+TerminalHost::TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, int inputFd, int outputFd,
+                           ColourDepth depth)
+    : display_(display),
+      keyboard_(keyboard),
       inputFd_(inputFd),
       outputFd_(outputFd),
       startNs_(monotonicNs()),
@@ -254,12 +256,12 @@ void TerminalHost::sleepUntilUs(std::uint64_t deadlineUs) { pump(deadlineUs, fal
 void TerminalHost::waitForKey() { pump(KeyDecoder::noDeadline, true); }
 
 int TerminalHost::consoleError(ConsoleOperation operation) {
-    return operation == ConsoleOperation::write && terminalGone_ ? writeFault : 0;
+    return operation == ConsoleOperation::write && terminalGone_ ? consoleWriteFault : 0;
 }
 
 void TerminalHost::key(const KeyPress& press) {
-    if (press.isBreak) machine_.keyboard.breakPending = true;
-    else pc::pushKey(machine_.keyboard, press.code);  // a full buffer drops the key, as the PC's does
+    if (press.isBreak) keyboard_.breakPending = true;
+    else pc::pushKey(keyboard_, press.code);  // a full buffer drops the key, as the PC's does
 }
 
 void TerminalHost::shutdown(int exitCode) {
@@ -274,7 +276,7 @@ void TerminalHost::shutdown(int exitCode) {
     if (s.active || s.suspended) {
         const int spare = 1 - s.currentRestore;
         ByteWriter restore(s.restore[spare], restoreBufferBytes);
-        renderRestore(machine_.vga, frame_.depth(), frame_.terminalColumns(), restore);
+        renderRestore(display_, frame_.depth(), frame_.terminalColumns(), restore);
         writeAll(outputFd_, restore.data(), restore.length());
         ::tcsetattr(inputFd_, TCSAFLUSH, &s.saved);
         s.active = 0;
@@ -285,14 +287,14 @@ void TerminalHost::shutdown(int exitCode) {
 }
 
 void TerminalHost::updateRestoreBytes() {
-    if (restoreValid_ && restoreChangeCount_ == machine_.vga.changeCount) return;
+    if (restoreValid_ && restoreChangeCount_ == display_.changeCount) return;
     SignalState& s = signalState;
     const int spare = 1 - s.currentRestore;
     ByteWriter restore(s.restore[spare], restoreBufferBytes);
-    renderRestore(machine_.vga, frame_.depth(), frame_.terminalColumns(), restore);
+    renderRestore(display_, frame_.depth(), frame_.terminalColumns(), restore);
     s.restoreLength[spare] = restore.length();
     s.currentRestore = spare;
-    restoreChangeCount_ = machine_.vga.changeCount;
+    restoreChangeCount_ = display_.changeCount;
     restoreValid_ = true;
 }
 
@@ -301,7 +303,7 @@ void TerminalHost::present() {
     lastFrameUs_ = nowUs();
     framePresented_ = true;
     if (terminalGone_ || shutDown_) return;
-    const std::span<const std::uint8_t> bytes = frame_.render(machine_.vga);
+    const std::span<const std::uint8_t> bytes = frame_.render(display_);
     if (!bytes.empty() && !writeAll(outputFd_, bytes.data(), bytes.size())) {
         const int error = errno;
         if (error == EIO || error == EPIPE || error == ENXIO || error == EBADF) terminalGone_ = true;
@@ -339,10 +341,10 @@ void TerminalHost::readInput() {
 void TerminalHost::pump(std::uint64_t deadlineUs, bool untilKey) {
     for (;;) {
         handleWakeUps();
-        if (untilKey && (pc::keyAvailable(machine_.keyboard) || machine_.keyboard.breakPending)) return;
+        if (untilKey && (pc::keyAvailable(keyboard_) || keyboard_.breakPending)) return;
         if (untilKey && !inputAlive_) {
             // No key can come any more: end as the system's break would.
-            machine_.keyboard.breakPending = true;
+            keyboard_.breakPending = true;
             return;
         }
         std::uint64_t now = nowUs();

@@ -19,7 +19,7 @@ class TerminalHost final : public Host, private KeySink {
 public:
     // Takes the terminal over: raw input, the alternate screen, the signals
     // that must give it back. One instance at a time.
-    TerminalHost(pc::Machine& machine, int inputFd, int outputFd, ColourDepth depth);
+    TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, int inputFd, int outputFd, ColourDepth depth);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -33,8 +33,6 @@ public:
 
     // At most one frame per VGA refresh.
     static constexpr std::uint64_t frameIntervalUs = 1000000 / 70;
-    // A dead terminal makes console writes fail as a critical write fault.
-    static constexpr int writeFault = 160;
 
 private:
     void key(const KeyPress& press) override;
@@ -46,7 +44,8 @@ private:
     void handleWakeUps();
     void updateRestoreBytes();
 
-    pc::Machine& machine_;
+    const pc::VgaAdapter& display_;
+    pc::KeyBuffer& keyboard_;
     int inputFd_;
     int outputFd_;
     std::uint64_t startNs_ = 0;

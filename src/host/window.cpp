@@ -17,15 +17,6 @@ render::Frame windowFrame;
 
 constexpr std::uint64_t frameUs(std::uint64_t frame) { return frame * 1000000u / vgaFrameRateHz; }
 
-// The US layout's shifted characters of the main block.
-std::uint8_t shiftedCharacter(std::uint8_t c) {
-    constexpr const char* plain = "1234567890-=[]\\;',./`";
-    constexpr const char* shifted = "!@#$%^&*()_+{}|:\"<>?~";
-    for (int i = 0; plain[i]; ++i)
-        if (plain[i] == static_cast<char>(c)) return static_cast<std::uint8_t>(shifted[i]);
-    return c;
-}
-
 // Keys with no character code: the BIOS gives 0 and the scan code.
 std::uint8_t scanOfSpecialKey(int sdlScancode) {
     switch (sdlScancode) {
@@ -87,7 +78,8 @@ bool pcKeyOfSdlKey(int sdlScancode, int sdlKeycode, std::uint16_t sdlModifiers, 
     return true;
 }
 
-WindowHost::WindowHost(pc::Machine& machine) : machine_(machine) {}
+WindowHost::WindowHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard)
+    : display_(display), keyboard_(keyboard) {}
 
 WindowHost::~WindowHost() { shutdown(0); }
 
@@ -98,7 +90,7 @@ bool WindowHost::open(std::string& error) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
-    const render::DisplayGeometry geometry = render::displayGeometry(machine_.vga);
+    const render::DisplayGeometry geometry = render::displayGeometry(display_);
     // Twice the scan lines where the desktop has room for it, at 4:3.
     int scale = 2;
     SDL_Rect usable{0, 0, 0, 0};
@@ -149,7 +141,7 @@ void WindowHost::sleepUntilUs(std::uint64_t deadlineUs) {
 void WindowHost::waitForKey() {
     for (;;) {
         pumpEvents();
-        if (pc::keyAvailable(machine_.keyboard) || machine_.keyboard.breakPending) return;
+        if (pc::keyAvailable(keyboard_) || keyboard_.breakPending) return;
         presentIfDue();
         waitUntil(nextFrameUs_);
     }
@@ -183,11 +175,11 @@ void WindowHost::pumpEvents() {
             continue;
         }
         if (keysym.scancode == SDL_SCANCODE_PAUSE || (ctrl && keysym.scancode == SDL_SCANCODE_C)) {
-            machine_.keyboard.breakPending = true;
+            keyboard_.breakPending = true;
             continue;
         }
         pc::KeyCode key;
-        if (pcKeyOfSdlKey(keysym.scancode, keysym.sym, keysym.mod, key)) pc::pushKey(machine_.keyboard, key);
+        if (pcKeyOfSdlKey(keysym.scancode, keysym.sym, keysym.mod, key)) pc::pushKey(keyboard_, key);
     }
 }
 
@@ -207,7 +199,7 @@ void WindowHost::presentIfDue() {
 
 void WindowHost::present() {
     if (!renderer_) return;
-    render::renderFrame(machine_.vga, render::blinkPhaseOfFrame(frameNumber_), windowFrame);
+    render::renderFrame(display_, render::blinkPhaseOfFrame(frameNumber_), windowFrame);
     const int w = windowFrame.width, h = windowFrame.height;
     if (!screen_ || w != screenWidth_ || h != screenHeight_) {
         if (screen_) SDL_DestroyTexture(screen_);

@@ -19,7 +19,7 @@ inline constexpr std::uint64_t vgaFrameRateHz = 70;
 
 class WindowHost final : public Host {
 public:
-    explicit WindowHost(pc::Machine& machine);
+    WindowHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard);
     ~WindowHost() override;
 
     // Opens the window; on failure says why.
@@ -38,7 +38,8 @@ private:
     // Blocks in the event queue until an event, the next frame or the deadline.
     void waitUntil(std::uint64_t deadlineUs);
 
-    pc::Machine& machine_;
+    const pc::VgaAdapter& display_;
+    pc::KeyBuffer& keyboard_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* screen_ = nullptr;    // the display at its own resolution

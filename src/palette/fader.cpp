@@ -2,6 +2,8 @@
 
 #include "platform/services.h"
 
+using namespace platform;
+
 DacPalette savedPalette{};
 
 namespace {

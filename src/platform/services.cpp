@@ -6,6 +6,8 @@
 
 #include "platform/trace.h"
 
+namespace platform {
+
 pc::Machine machine;
 std::uint8_t textAttribute = 0x07;
 std::uint8_t startAttribute = 0x07;
@@ -13,7 +15,23 @@ TextStream screenOut;
 
 namespace {
 
-host::Host* boundHost = nullptr;
+// Stands in for a host before one is bound: nothing to show, a clock that
+// never moves, and no keyboard, so a key wait here is a fault of the caller.
+class UnboundHost final : public host::Host {
+public:
+    std::uint64_t nowUs() override { return 0; }
+    void sleepUntilUs(std::uint64_t) override {}
+    void waitForKey() override {
+        std::fputs("presentation: a key was awaited with no host bound\n", stderr);
+        std::abort();
+    }
+};
+
+UnboundHost unboundHost;
+host::Host* boundHost = &unboundHost;
+
+host::Host& currentHost() { return *boundHost; }
+
 std::uint8_t pendingScanCode = 0;
 bool breakWatched = false;
 // The error of the last failed stream operation; operations do nothing while set.
@@ -144,7 +162,8 @@ std::uint16_t locationSegment(const char* file) {
 }  // namespace
 
 void bindHost(host::Host& activeHost) { boundHost = &activeHost; }
-host::Host& currentHost() { return *boundHost; }
+void unbindHost() { boundHost = &unboundHost; }
+std::uint64_t nowUs() { return currentHost().nowUs(); }
 void setTerminateHandler(TerminateHandler handler) { terminateHandler = handler ? handler : defaultTerminate; }
 
 void startServices() {
@@ -316,3 +335,5 @@ void exitProgram(int exitCode) {
     if (screenOut.open) closeStream(screenOut);  // acts on a pending break
     endProcess(exitCode);
 }
+
+}  // namespace platform

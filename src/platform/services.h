@@ -9,7 +9,9 @@
 #include "host/host.h"
 #include "pc/machine.h"
 
-// The emulated PC the services drive, and the host that shows it.
+namespace platform {
+
+// The emulated PC the services drive.
 extern pc::Machine machine;
 
 // Attribute of everything the direct screen output writes or clearScreen blanks.
@@ -34,9 +36,14 @@ struct TextStream {
 // Bound at start-up to the direct screen output.
 extern TextStream screenOut;
 
-// Must be called before startServices.
+// The host that shows the machine and keeps its clock; bound before
+// startServices. Until then, and after unbindHost, the services run on a
+// stand-in with no display and a clock stopped at 0, where waiting for a key
+// ends the program: there is never a host that is not there.
 void bindHost(host::Host& activeHost);
-host::Host& currentHost();
+void unbindHost();
+// The bound host's clock, microseconds.
+std::uint64_t nowUs();
 
 void startServices();
 void setTextMode(std::uint16_t mode);
@@ -70,3 +77,5 @@ void checkIo(CodeLocation where = CodeLocation::current());
 // How the process finally ends; tests replace it to stay alive.
 using TerminateHandler = void (*)(int exitCode);
 void setTerminateHandler(TerminateHandler handler);
+
+}  // namespace platform

@@ -4,10 +4,15 @@
 
 #include "platform/services.h"
 
+namespace platform {
 namespace {
+
 std::FILE* traceFile = nullptr;
 // A fixed buffer: tracing must not allocate while the show runs.
 char traceBuffer[1 << 16];
+
+void stamp() { std::fprintf(traceFile, "%llu ", static_cast<unsigned long long>(nowUs() / 1000)); }
+
 }  // namespace
 
 void setTraceFile(std::FILE* file) {
@@ -16,10 +21,6 @@ void setTraceFile(std::FILE* file) {
 }
 
 bool tracing() { return traceFile != nullptr; }
-
-static void stamp() {
-    std::fprintf(traceFile, "%llu ", static_cast<unsigned long long>(currentHost().nowUs() / 1000));
-}
 
 void traceEvent(const char* format, ...) {
     if (!traceFile) return;
@@ -48,3 +49,5 @@ void traceBytes(const char* event, const std::uint8_t* bytes, int length, bool e
 void traceFlush() {
     if (traceFile) std::fflush(traceFile);
 }
+
+}  // namespace platform

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/headless.h"
-#include "pc/vga.h"
+#include "pc/machine.h"
 
 enum class HostKind : std::uint8_t { terminal, headless, window };
 

@@ -19,14 +19,14 @@ namespace {
 // The show in a window, on the real clock.
 int runInWindow(const CommandLine& commandLine) {
 #ifdef HOST_HAS_WINDOW
-    prepareMachine(machine, commandLine.adapter, commandLine.startMode);
-    static host::WindowHost window(machine);
+    prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
+    static host::WindowHost window(platform::machine.vga, platform::machine.keyboard);
     std::string error;
     if (!window.open(error)) {
         std::fprintf(stderr, "presentation: %s\n", error.c_str());
         return 1;
     }
-    bindHost(window);
+    platform::bindHost(window);
     runPresentation();
 #else
     (void)commandLine;
@@ -41,9 +41,10 @@ int runInTerminal(const CommandLine& commandLine) {
         std::fputs("presentation: needs a terminal; try --headless\n", stderr);
         return 1;
     }
-    prepareMachine(machine, commandLine.adapter, commandLine.startMode);
-    static host::TerminalHost terminal(machine, 0, 1, host::colourDepthFromColorterm(std::getenv("COLORTERM")));
-    bindHost(terminal);
+    prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
+    static host::TerminalHost terminal(platform::machine.vga, platform::machine.keyboard, 0, 1,
+                                       host::colourDepthFromColorterm(std::getenv("COLORTERM")));
+    platform::bindHost(terminal);
     runPresentation();
 }
 
@@ -55,7 +56,7 @@ int runHeadless(const CommandLine& commandLine) {
             std::fprintf(stderr, "presentation: cannot write the trace file %s\n", commandLine.tracePath.c_str());
             return 2;
         }
-        setTraceFile(trace);
+        platform::setTraceFile(trace);
     }
     if (!commandLine.headless.snapshotDirectory.empty()) {
         std::error_code ignored;
@@ -70,9 +71,9 @@ int runHeadless(const CommandLine& commandLine) {
         std::fclose(f);
         std::remove(probe.c_str());
     }
-    prepareMachine(machine, commandLine.adapter, commandLine.startMode);
-    static host::HeadlessHost headless(machine, commandLine.headless);
-    bindHost(headless);
+    prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
+    static host::HeadlessHost headless(platform::machine.vga, platform::machine.keyboard, commandLine.headless);
+    platform::bindHost(headless);
     runPresentation();
 }
 

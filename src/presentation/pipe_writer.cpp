@@ -3,6 +3,8 @@
 #include "platform/services.h"
 #include "presentation/sequence.h"
 
+using namespace platform;
+
 namespace {
 
 // Tested in this order; the first equal one wins.

@@ -4,6 +4,9 @@
 #include "platform/services.h"
 #include "screens/screen_stream.h"
 
+// The program, in the services' own words.
+using namespace platform;
+
 namespace {
 
 constexpr std::uint16_t textMode80x50 = textMode80x25 | font8x8Flag;

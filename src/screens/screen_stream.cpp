@@ -1,5 +1,7 @@
 #include "screens/screen_stream.h"
 
+using namespace platform;
+
 TextStream conOut;
 
 void drawScreen(ArtScreen screen) {

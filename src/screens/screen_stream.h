@@ -16,6 +16,6 @@ inline constexpr std::size_t artScreenCount = 5;
 extern const ArtScreen artScreens[artScreenCount];
 
 // The art's own stream on the console device, opened anew for every screen.
-extern TextStream conOut;
+extern platform::TextStream conOut;
 
 void drawScreen(ArtScreen screen);

@@ -8,10 +8,6 @@
 namespace artc {
 namespace {
 
-constexpr int firstSavedCursorRow = 7;
-constexpr int lastSavedCursorRow = 24;
-constexpr int firstCursorUpRow = 25;
-constexpr int lastAbsoluteMoveRow = 25;
 constexpr int unreachable = std::numeric_limits<int>::max() / 4;
 
 const std::string esc = "\x1B[";
@@ -195,7 +191,7 @@ private:
         if (row >= firstSavedCursorRow && row <= lastSavedCursorRow) choices.push_back({saveCursor, restoreCursor});
         if (row >= firstCursorUpRow)
             choices.push_back({cursorUp, column > 1 ? cursorRight(column - 1) : std::string()});
-        if (row >= firstSavedCursorRow && column == screenColumns && next.writesColumn80)
+        if (row >= firstColumn80CutRow && column == screenColumns && next.writesColumn80)
             choices.push_back({std::string(), backToColumn80});
         bool found = false;
         for (const Cut& choice : choices) {

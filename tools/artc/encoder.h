@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "record_rules.h"
 #include "screen.h"
 
 namespace artc {
-
-inline constexpr int maxRecordBytes = 75;
 
 struct EncodeOptions {
     // Adds "ESC[255D" after the closing "ESC[0m", so the final line end

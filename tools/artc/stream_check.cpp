@@ -3,15 +3,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "record_rules.h"
 #include "screen.h"
 #include "source.h"
 
 namespace artc {
 namespace {
 
-constexpr int maxRecordBytes = 75;
-constexpr int lastMoveRow = 25;
-constexpr int smallestScreenRows = 25;
 constexpr int checkedScreenRows[] = {25, 43, 50};
 
 enum class Kind { glyph, sgr, clear, move, right, up, left, save, restore, other };
@@ -54,7 +52,7 @@ Kind classify(const std::string& parameterText, char final, std::vector<int>& pa
             return Kind::sgr;
         case 'J': return n == 1 && parameters[0] == 2 ? Kind::clear : Kind::other;
         case 'H':
-            return n == 2 && parameters[1] == 1 && parameters[0] >= 2 && parameters[0] <= lastMoveRow ? Kind::move
+            return n == 2 && parameters[1] == 1 && parameters[0] >= 2 && parameters[0] <= lastAbsoluteMoveRow ? Kind::move
                                                                                                       : Kind::other;
         case 'C': return n == 1 && parameters[0] >= 1 && parameters[0] <= 79 ? Kind::right : Kind::other;
         case 'A': return n == 0 ? Kind::up : Kind::other;
@@ -233,7 +231,7 @@ private:
             firstGlyphSeen_ = true;
             if (!sgrZeroSeen_) violate(number, "the first glyph does not follow an SGR list beginning with 0");
         }
-        if (rowBefore >= 2 && rowBefore <= lastMoveRow && !rowHasGlyph_[static_cast<std::size_t>(rowBefore)] &&
+        if (rowBefore >= 2 && rowBefore <= lastAbsoluteMoveRow && !rowHasGlyph_[static_cast<std::size_t>(rowBefore)] &&
             !enteredByMove_[static_cast<std::size_t>(rowBefore)] && !enteredByWrap_[static_cast<std::size_t>(rowBefore)])
             violate(number, "row " + std::to_string(rowBefore) + " is entered without an absolute move");
         rowHasGlyph_[static_cast<std::size_t>(rowBefore)] = true;
@@ -254,12 +252,12 @@ private:
         const std::string where = "row " + std::to_string(row()) + ", column " + std::to_string(column());
         if (ending == Kind::save) {
             ++f.savedCursorBoundaries;
-            if (row() < 7 || row() > 24) violate(number, "saved-cursor boundary on " + where + ": only rows 7 to 24");
+            if (row() < firstSavedCursorRow || row() > lastSavedCursorRow) violate(number, "saved-cursor boundary on " + where + ": only rows 7 to 24");
             if (next.empty() || next.front().kind != Kind::restore)
                 violate(number + 1, "must begin ESC[u after a record ending ESC[s");
         } else if (ending == Kind::up) {
             ++f.cursorUpBoundaries;
-            if (upRow < smallestScreenRows)
+            if (upRow < firstCursorUpRow)
                 violate(number, "cursor-up boundary on row " + std::to_string(upRow) + ": only rows 25 and below");
             if (upColumn == 1) {
                 ++f.cursorUpAtColumnOne;
@@ -272,7 +270,7 @@ private:
             ++f.column80Boundaries;
             const bool columnEmpty =
                 lastWrite_[static_cast<std::size_t>((row() - 1) * screenColumns + screenColumns - 1)] < 0;
-            if (column() != screenColumns || !columnEmpty || row() < 7)
+            if (column() != screenColumns || !columnEmpty || row() < firstColumn80CutRow)
                 violate(number, "column-80 boundary at " + where +
                                     ": the cut must fall just before an empty column 80, on row 7 or below");
         } else {
