@@ -1,136 +1,373 @@
-"""Screen 1, the title: the VaLMoRiX logo in chrome with a drop shadow,
-magenta speed strokes, and the spaced PRESENTS line under it."""
+"""Screen 1, the title: the VaLMoRiX logo in chrome, drawn letter by letter
+as pixel maps, with a shadow fading into the black, magenta speed strokes
+and the spaced PRESENTS line under it."""
 
 from canvas import *
 
-# One letterform design on the half-block grid: stems two columns wide, bars
-# two pixel rows high (a pixel of 25-row text is about square), outer corners
-# rounded by one stepped pixel. Capitals stand 15 pixels high (the top of text
-# row 7 to the top of row 14), lower case 11 on the same baseline, so that the
-# drop shadow still fits on row 14 and row 15 stays empty.
-GLYPHS = {
-    "V": ["##...##"] * 5 + [".##.##."] * 4 + ["..###.."] * 4 + ["...#..."] * 2,
-    "a": [".####.", ".#####", "....##", "....##", ".#####", "######",
-          "##..##", "##..##", "##..##", "######", ".#####"],
-    "L": ["##..."] * 13 + ["#####", ".####"],
-    "M": ["##...##", "###.###", "#######", "##.#.##", "##.#.##"] + ["##...##"] * 10,
-    "o": [".####.", "######"] + ["##..##"] * 7 + ["######", ".####."],
-    "R": ["#####.", "######", "##..##", "##..##", "##..##", "######", "#####.",
-          "##.##."] + ["##..##"] * 7,
-    "i": ["##"] * 2 + [".."] * 2 + ["##"] * 11,
-    "X": ["##..##"] * 4 + [".####."] * 2 + ["..##.."] * 3 + [".####."] * 2 + ["##..##"] * 4,
-}
+# The letters, drawn by hand on the half-block grid (a pixel of 25-row text is
+# about square). Capitals stand 15 pixels high, from the top of text row 7 to
+# the top half of row 14, lower case 11 on the same baseline; the shadow takes
+# the bottom half of row 14, and row 15 stays empty. Strokes are three pixels
+# thick but not everywhere: a dot knocked off here, a thicker down-stroke
+# there, as a hand leaves them. The V's left arm flares out into a spur, the
+# X's right foot runs out into a swash under the strokes.
+V = [
+    "####.....###",
+    "..###....###",
+    "..###....##.",
+    "..####..###.",
+    "...###..###.",
+    "...####.##..",
+    "...####.##..",
+    "....###.##..",
+    "....######..",
+    "....#####...",
+    ".....####...",
+    ".....###....",
+    ".....###....",
+    "......##....",
+    "......#.....",
+]
+A = [
+    ".####..",
+    "######.",
+    "#...###",
+    "....###",
+    ".######",
+    "###.###",
+    "##..###",
+    "##..###",
+    "###.###",
+    "#######",
+    ".###.##",
+]
+L = [
+    "###",
+    "###",
+    "###",
+    "###",
+    "###",
+    "####",
+    "###",
+    "###",
+    "###",
+    "###",
+    "###",
+    "###",
+    "###",
+    "######",
+    ".#####",
+]
+M = [
+    "##......##",
+    "###....###",
+    "####..####",
+    "###.##.###",
+    "###.##..##",
+    "###..#..##",
+    "###.....##",
+    "###.....##",
+    "###.....##",
+    "###.....##",
+    "###....###",
+    "###.....##",
+    "###.....##",
+    "###.....##",
+    "###.....##",
+]
+O = [
+    ".####..",
+    "######.",
+    "##..###",
+    "##...##",
+    "##...##",
+    "###..##",
+    "###..##",
+    "###..##",
+    "###.###",
+    "######.",
+    ".####..",
+]
+R = [
+    "######.",
+    "#######",
+    "###..##",
+    "###..##",
+    "###..##",
+    "###.##.",
+    "#####..",
+    "######.",
+    "###.##.",
+    "###.###",
+    "###..##",
+    "###..##",
+    "###..###",
+    "###...##",
+    "###...###",
+]
+I = [
+    ".##",
+    "###",
+    "...",
+    "...",
+    "###",
+    "###",
+    "###",
+    "###",
+    "###",
+    "###",
+    "###",
+    "####",
+    "###",
+    "###",
+    "###",
+]
+X = [
+    "###.....##",
+    ".###...###",
+    ".###...##.",
+    "..###.##..",
+    "..#####...",
+    "...####...",
+    "...###....",
+    "...####...",
+    "..######..",
+    "..##..###.",
+    ".###...##.",
+    ".##....###",
+    "###.....###",
+    "###.....#####",
+    "##.......####",
+]
 
-WORD = "VaLMoRiX"
-LEFT_COLUMN = 14
-BASELINE = 26  # pixel row of the letters' last row: the top half of text row 14
-# The a tucks under the V's right arm: no column between them.
-KERN = {"V": 0}
+TOP = 12  # pixel row of the capitals' top (text row 7)
+BASE = 26  # pixel row of the baseline (top half of text row 14)
 
-# One chrome ramp for the whole word, by pixel row, so that capitals and
-# lower case read as one piece of metal: a white sky turning light grey, then
-# below a horizon at the same height in every letter the cyan ground's
-# reflection, light in the middle and dark at the rim. Lower case starts on a
-# white row, and every top edge is white, so each letter is lit at its top.
-# Within a cell (pixel rows 2k, 2k+1) two different bright tones never meet:
-# white over light grey, light grey over cyan, cyan under light cyan.
-RAMP = {12: WHITE, 13: WHITE, 14: WHITE, 15: WHITE, 16: WHITE, 17: LGREY,
-        18: WHITE, 19: LGREY, 20: LGREY, 21: LGREY, 22: LGREY,
-        23: CYAN, 24: CYAN, 25: LCYAN, 26: CYAN}
-# Lit from the upper left: a stroke's left edge one step lighter, its right
-# edge one step darker.
-LIFT = {LGREY: WHITE, CYAN: LCYAN}
-DROP = {LCYAN: CYAN}
+# Each letter: its map, the column of its left edge, and where the chrome
+# meets the cyan across it: the band's pixel row at the letter's left, middle
+# and right. Every letter dips its own way: the V's follows its arms down,
+# the M's sags in the middle, the o's lifts, the R's falls to the leg.
+LETTERS = [
+    ("V", V, 6, (19.6, 22.4, 19.2)),
+    ("a", A, 18, (21.2, 20.6, 21.8)),
+    ("L", L, 25, (18.8, 20.2, 22.6)),
+    ("M", M, 30, (20.4, 22.6, 19.8)),
+    ("o", O, 41, (22.2, 20.8, 21.4)),
+    ("R", R, 49, (19.4, 20.6, 22.8)),
+    ("i", I, 57, (21.8, 21.6, 20.4)),
+    ("X", X, 61, (20.2, 21.8, 19.4)),
+]
 
-
-def counters(glyph, x, top):
-    """The pixels a glyph closes in (the holes of a, o, R): no shadow falls
-    there, so they stay open and black."""
-    w, h = len(glyph[0]), len(glyph)
-    solid = {(gx, gy) for gy in range(h) for gx in range(w) if glyph[gy][gx] == "#"}
-    outside, todo = set(), [(-1, -1)]
-    while todo:
-        p = todo.pop()
-        if p in outside or p in solid or not (-1 <= p[0] <= w and -1 <= p[1] <= h):
-            continue
-        outside.add(p)
-        todo += [(p[0] + 1, p[1]), (p[0] - 1, p[1]), (p[0], p[1] + 1), (p[0], p[1] - 1)]
-    return {(x + gx, top + gy) for gy in range(h) for gx in range(w)
-            if (gx, gy) not in solid and (gx, gy) not in outside}
+# The chrome ramp: white sky, light grey, the band into the cyan of the
+# ground's reflection, light cyan, and a cyan rim at the foot.
+TONES = [WHITE, LGREY, CYAN, LCYAN]
 
 
-HOLES = set()
+def band_row(letter, fx):
+    left, middle, right = letter[3]
+    if fx < 0.5:
+        return left + (middle - left) * (fx / 0.5)
+    return middle + (right - middle) * ((fx - 0.5) / 0.5)
 
 
 def letter_pixels():
-    pixels = set()
-    x = LEFT_COLUMN - 1
-    for ch in WORD:
-        glyph = GLYPHS[ch]
-        top = BASELINE - len(glyph) + 1
+    """(x, y) -> (letter index, local x fraction); earlier letters in front."""
+    owner = {}
+    for index, letter in enumerate(LETTERS):
+        _, glyph, left, _ = letter
+        top = BASE - len(glyph) + 1
+        width = max(len(line) for line in glyph)
         for gy, line in enumerate(glyph):
             for gx, mark in enumerate(line):
-                if mark == "#":
-                    pixels.add((x + gx, top + gy))
-        HOLES.update(counters(glyph, x, top))
-        x += len(glyph[0]) + KERN.get(ch, 1)
-    return pixels
+                p = (left + gx - 1, top + gy)
+                if mark == "#" and p not in owner:
+                    owner[p] = (index, gx / max(1, width - 1))
+    return owner
 
 
-def partner(py):
-    return py + 1 if py % 2 == 0 else py - 1
+def soft_step(y, at, width):
+    return min(1.0, max(0.0, (y - at) / width + 0.5))
 
 
-def tone(pixels, px, py):
-    base = RAMP[py]
-    if (px, py - 1) not in pixels and base in (WHITE, LGREY):
-        return WHITE  # a lit top edge
-    if (px - 1, py) not in pixels and base in LIFT:
-        return LIFT[base]
-    if (px + 1, py) not in pixels and base in DROP:
-        return DROP[base]
-    return base
+def ramp_level(letter, fx, y):
+    """Where the chrome stands at pixel height y (continuous): 0 white, 1
+    light grey, 2 cyan, 3 light cyan."""
+    top = BASE - len(letter[1]) + 1
+    band = band_row(letter, fx)
+    # The white of the sky, deeper at the letter's left, shading into the
+    # light grey over two cells.
+    sky = top + 2.0 + 1.2 * (1.0 - fx)
+    v = soft_step(y, sky, 4.0) + soft_step(y, band, 3.6)
+    # The ground's reflection: light cyan under the band, a cyan rim at the foot.
+    v += soft_step(y, band + 2.6, 2.0) * (1.0 if y < BASE else 0.0)
+    return v
+
+
+def pixel_colour(owner, x, y):
+    """A letter pixel's colour, edges lit from the upper left."""
+    index, fx = owner[(x, y)]
+    letter = LETTERS[index]
+    v = ramp_level(letter, fx, y + 0.5)
+    mine = lambda p: owner.get(p, (None,))[0] == index
+    sky = v < 1.5
+    if not mine((x, y - 1)) and sky:
+        return WHITE, True  # a lit top edge
+    if not mine((x - 1, y)) and (not mine((x - 1, y - 1)) or not mine((x, y - 2))) and sky:
+        return WHITE, True  # the top-left corner, and the step of a left edge
+    if not mine((x, y + 1)) and not sky:
+        return CYAN, True  # the rim at the foot
+    return TONES[min(3, int(round(v)))], False
+
+
+def shade_cell(v):
+    """A cell for a ramp level between two tones: solid, or a shade."""
+    k = min(2, int(v))
+    f = v - k
+    if f < 0.16:
+        return (FULL, TONES[k], BLACK)
+    if f > 0.84:
+        return (FULL, TONES[k + 1], BLACK)
+    lo, hi = TONES[k], TONES[k + 1]
+    # The shade's foreground covers a quarter, half or three quarters.
+    if hi >= 8:  # a bright tone can only be the foreground
+        fg, bg, cover = hi, lo, f
+    else:
+        fg, bg, cover = lo, hi, 1.0 - f
+    char = LIGHT if cover < 0.4 else MEDIUM if cover < 0.62 else DARK
+    return (char, fg, bg)
+
+
+SHADOWED = {WHITE: LGREY, LGREY: DGREY, CYAN: DGREY, LCYAN: CYAN}
+
+
+def counters():
+    """The pixels the letters close in (inside a, o, R)."""
+    solid = set(OWNER)
+    outside, todo = set(), [(0, 0)]
+    while todo:
+        p = todo.pop()
+        if p in outside or p in solid or not (0 <= p[0] < COLUMNS and 0 <= p[1] <= BASE + 2):
+            continue
+        outside.add(p)
+        todo += [(p[0] + 1, p[1]), (p[0] - 1, p[1]), (p[0], p[1] + 1), (p[0], p[1] - 1)]
+    return {(x, y) for x in range(COLUMNS) for y in range(TOP, BASE + 1)
+            if (x, y) not in solid and (x, y) not in outside}
+
+
+OWNER = {}
+
+
+def draw_logo(cv):
+    OWNER.update(letter_pixels())
+    owner = OWNER
+    holes = counters()
+    pixels = {p: pixel_colour(owner, *p) for p in owner}
+    # A letter in front throws its shadow on the one behind it.
+    for (x, y), (index, _) in owner.items():
+        for dx, dy in ((1, 0),):
+            q = (x + dx, y + dy)
+            if q in owner and owner[q][0] > index:
+                pixels[q] = (SHADOWED.get(pixels[q][0], pixels[q][0]), True)
+    for q, (colour, _) in list(pixels.items()):
+        if colour == DGREY:
+            pixels[q] = (DGREY, True)
+    # The drop shadow: dark grey one pixel down and right, then a shade
+    # further out, fading into the black (not inside the counters).
+    shadow = set()
+    for (x, y) in owner:
+        q = (x + 1, y + 1)
+        # Not into a one-pixel notch: it would close it.
+        if q not in owner and q[1] <= BASE + 1 and (q[0] + 1, q[1]) not in owner:
+            shadow.add(q)
+    for row in range(6, 15):
+        for column in range(1, COLUMNS + 1):
+            x, top, bottom = column - 1, 2 * row - 2, 2 * row - 1
+            pt, pb = (x, top) in owner, (x, bottom) in owner
+            if pt and pb and owner[(x, top)][0] == owner[(x, bottom)][0] \
+                    and not pixels[(x, top)][1] and not pixels[(x, bottom)][1]:
+                index, fx = owner[(x, top)]
+                cv.cell(row, column, *shade_cell(ramp_level(LETTERS[index], fx, bottom)))
+                continue
+            ct = pixels[(x, top)][0] if pt else (DGREY if (x, top) in shadow else BLACK)
+            cb = pixels[(x, bottom)][0] if pb else (DGREY if (x, bottom) in shadow else BLACK)
+            if ct >= 8 and cb >= 8 and ct != cb:
+                # Two bright tones in one cell: the shadow gives way.
+                if not pt:
+                    ct = BLACK
+                elif not pb:
+                    cb = BLACK
+                else:
+                    cb = dark_of(cb)
+            if ct != BLACK or cb != BLACK:
+                cv.set(x, top, ct)
+                cv.set(x, bottom, cb)
+                continue
+            # The fade: a light shade right of a shadowed cell, clear of the
+            # letters and their counters.
+            left_shadow = (x - 1, top) in shadow or (x - 1, bottom) in shadow
+            if left_shadow and row >= 8 and (x, top) not in holes and (x, bottom) not in holes \
+                    and not any((x + k, y) in owner for k in (1, 2) for y in (top, bottom)):
+                cv.cell(row, column, LIGHT, DGREY)
+    return owner
+
+
+def draw_glints(cv):
+    """Glints, each its own: a star over the V's spur (the only art on row 6,
+    whose record has room for little else), a flare on the R's top-left
+    corner, a spot in the o's reflection."""
+    cv.cell(6, 13, LOWER, WHITE)
+    cv.cell(6, 12, STROKE, LGREY)
+    cv.cell(6, 14, STROKE, DGREY)
+    cv.set(12, 12, WHITE)
+    cv.cell(7, 47, STROKE, DGREY)
+    cv.cell(7, 48, STROKE, WHITE)
+    cv.set(42, 23, WHITE)
+
+
+def draw_strokes(cv, owner):
+    """Speed strokes beside the logo: bright by the letters, fading outwards,
+    each its own length, some broken; they stop short of the letters and
+    their shadow."""
+    def ink(row, column):
+        x = column - 1
+        return any((x + dx, y) in owner for dx in (-1, 0, 1) for y in (2 * row - 3, 2 * row - 2, 2 * row - 1))
+
+    left = {8: 7, 9: 3, 10: 6, 11: 4, 12: 8, 13: 3, 14: 5}
+    gaps = {(9, 6), (11, 7), (13, 5), (13, 8), (14, 9)}
+    for row, a in left.items():
+        b = a
+        while not ink(row, b + 2):
+            b += 1
+        for column in range(a, b + 1):
+            if (row, column) in gaps:
+                continue
+            d = b - column
+            fg = LMAGENTA if d < 2 else MAGENTA if d < 5 else DGREY
+            cv.cell(row, column, STROKE, fg)
+    right = {8: 76, 9: 79, 10: 77, 11: 78, 12: 75, 13: 0, 14: 79}
+    gaps = {(9, 77), (11, 76)}
+    for row, b in right.items():
+        if not b:
+            continue
+        a = b
+        while not ink(row, a - 2):
+            a -= 1
+        for column in range(a, b + 1):
+            if (row, column) in gaps:
+                continue
+            d = column - a
+            fg = LMAGENTA if d < 2 else MAGENTA if d < 5 else DGREY
+            cv.cell(row, column, STROKE, fg)
+    # Row 14 ends bold on its last stroke (dark grey), so the PRESENTS line's
+    # first colour needs no bold of its own.
+    cv.cell(14, 79, STROKE, DGREY)
 
 
 def main():
     cv = Canvas(16, aspect=ASPECT_25)
-    pixels = letter_pixels()
-    # The drop shadow, one pixel to the lower right, under the letters.
-    for (px, py) in pixels:
-        shadow = (px + 1, py + 1)
-        if shadow not in pixels and shadow not in HOLES:
-            cv.set(*shadow, DGREY)
-    tones = {p: tone(pixels, *p) for p in pixels}
-    # Where a lifted or lit tone would meet another bright tone in its cell,
-    # it keeps the band's own.
-    for (px, py), colour in list(tones.items()):
-        other = tones.get((px, partner(py)))
-        if other is not None and colour >= 8 and other >= 8 and colour != other:
-            own = RAMP[py]
-            tones[(px, py)] = own if own < 8 or own == other else dark_of(colour)
-    for p, colour in tones.items():
-        cv.set(*p, colour)
-    # Glints: a twinkle (a thin white cross) standing on two top corners in
-    # row 6, the only art there, which keeps that row light; one caught in
-    # the reflection of the o.
-    for column in (14, 40):
-        cv.cell(6, column, 0xC5, WHITE)
-    cv.set(41, 23, WHITE)
-    # Speed strokes: bright by the logo, fading outwards.
-    left = {8: (9, 13), 9: (5, 13), 10: (7, 13), 11: (3, 13), 12: (6, 13), 13: (4, 12), 14: (8, 13)}
-    right = {8: (67, 72), 9: (67, 77), 10: (67, 74), 11: (67, 79), 12: (67, 75), 13: (68, 78), 14: (67, 79)}
-    for row, (a, b) in left.items():
-        for column in range(a, b + 1):
-            d = b - column
-            fg = LMAGENTA if d < 3 else MAGENTA if d < 6 else DGREY
-            cv.cell(row, column, STROKE, fg)
-    for row, (a, b) in right.items():
-        for column in range(a, b + 1):
-            d = column - a
-            fg = LMAGENTA if d < 3 else MAGENTA if d < 7 else DGREY
-            cv.cell(row, column, STROKE, fg)
-    # Row 14's art ends bold (its last stroke is dark grey), so the PRESENTS
-    # line's first colour needs no bold of its own.
+    owner = draw_logo(cv)
+    draw_glints(cv)
+    draw_strokes(cv, owner)
     letters = "P R E S E N T S"
     colours = [LGREEN, 0, GREEN, 0, GREEN, 0, DGREY, 0, DGREY, 0, GREEN, 0, GREEN, 0, LGREEN]
     cv.text(16, 32, letters, colours)
