@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "art_error.h"
 #include "encoder.h"
+#include "files.h"
 #include "screen.h"
 #include "source.h"
 #include "stream_check.h"
@@ -334,12 +337,23 @@ protected:
     void writeFile(const std::string& name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
-    int run(const std::string& arguments, std::string& errors) const {
-        const std::string errorFile = path("stderr.txt");
-        const int status = std::system((std::string(ARTC_BINARY) + " " + arguments + " 2>" + errorFile).c_str());
-        std::ifstream in(errorFile);
-        errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static std::string contents(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // A hang ends in 20 s.
+    int run(const std::string& arguments, std::string& errors, std::string* output = nullptr) const {
+        const int status = std::system(("timeout 20 " + std::string(ARTC_BINARY) + " " + arguments + " >" +
+                                        path("stdout.txt") + " 2>" + path("stderr.txt"))
+                                           .c_str());
+        errors = contents(path("stderr.txt"));
+        if (output) *output = contents(path("stdout.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool partialLeft() const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(directory_))
+            if (entry.path().extension() == ".partial") return true;
+        return false;
     }
     std::filesystem::path directory_;
 };
@@ -353,7 +367,9 @@ TEST_F(ArtcTool, BadInputsAreReportedInOneLineAndWriteNothing) {
         const char* message;
         const char* place;
     } cases[] = {
-        {"png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "not ANSI art", "line 2, column 1"},
+        {"png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "byte 0x1A cannot be carried in a record",
+         "row 2, column 1"},
+        {"arrow", E + "0mA\x10" "B", "byte 0x10 cannot be carried in a record", "row 1, column 2"},
         {"wide", withSauce(E + "0mwide", 160), "wider than 80 columns", "offset"},
         {"ignored", E + "0mA" + E + "?25hB", "would ignore", "line 1, column 6"},
         {"truncated", E + "0mAB\x1ASAUCE00Title", "truncated SAUCE record", "offset 7"},
@@ -407,6 +423,135 @@ TEST_F(ArtcTool, RenderHoldsTheWrapOnlyWhenAsked) {
     };
     EXPECT_EQ(cellAt(path("now.bin"), 3, 1), 'B');
     EXPECT_EQ(cellAt(path("held.bin"), 2, 1), 'B');
+}
+
+// The console draws every byte but ESC, CR and LF; render shows them all.
+TEST_F(ArtcTool, RenderDrawsControlBytesAsTheConsoleDoes) {
+    std::string glyphs;
+    for (int b = 0x01; b < 0x20; ++b)
+        if (b != 0x1B && b != '\r' && b != '\n') glyphs += static_cast<char>(b);
+    glyphs += '\x7F';
+    writeFile("glyphs.ans", glyphs);
+    std::string errors;
+    ASSERT_EQ(run("render --rows 1 " + path("glyphs.ans") + " -o " + path("glyphs.bin"), errors), 0) << errors;
+    const std::string cells = contents(path("glyphs.bin"));
+    ASSERT_EQ(cells.size(), 160u);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) EXPECT_EQ(cells[2 * i], glyphs[i]) << "cell " << i + 1;
+}
+
+// A source is checked and measured as the records compile makes of it.
+TEST_F(ArtcTool, LintAndStatsTakeASourceAsItsCompiledRecords) {
+    std::string errors, compiled, fromSource, lintOutput;
+    std::string sources;
+    for (int n = 1; n <= 5; ++n)
+        sources += std::string(n == 5 ? " --end-at-column-1 " : " ") + ART_DIR + "/screen" + std::to_string(n) + ".ans";
+    ASSERT_EQ(run("compile" + sources + " -o " + path("out"), errors), 0) << errors;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string source = std::string(n == 5 ? "--end-at-column-1 " : "") + ART_DIR + "/screen" +
+                                   std::to_string(n) + ".ans";
+        ASSERT_EQ(run("stats " + path("out/screen" + std::to_string(n) + ".stream"), errors, &compiled), 0) << errors;
+        ASSERT_EQ(run("stats " + source, errors, &fromSource), 0) << errors;
+        EXPECT_EQ(fromSource, "source: the figures of the records compile makes of it\n" + compiled) << source;
+        EXPECT_EQ(run("lint " + source, errors, &lintOutput), 0) << source;
+        EXPECT_EQ(lintOutput + errors, "") << source;
+    }
+}
+
+TEST_F(ArtcTool, StatsRefusesWhatIsNeitherAStreamNorASource) {
+    std::mt19937 random(7);
+    std::string noise(1000, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    const std::pair<const char*, std::string> files[] = {
+        {"image.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+        {"noise", noise},
+        {"empty", ""},
+        {"unfinished.stream", E + "40m" + E + "2JA" + E + "0m"},
+    };
+    for (const auto& [name, bytes] : files) {
+        writeFile(name, bytes);
+        std::string errors, output;
+        EXPECT_EQ(run("stats " + path(name), errors, &output), 1) << name;
+        EXPECT_EQ(output, "") << name;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << name << ": " << errors;
+        EXPECT_NE(errors.find(path(name) + ": not a record stream"), std::string::npos) << name << ": " << errors;
+    }
+}
+
+// Inputs that are no regular file, or too large, and outputs that are no
+// regular file: one line, no partial file left, nothing replaced.
+TEST_F(ArtcTool, UnusableFilesAreRefusedInOneLine) {
+    const std::string source = std::string(ART_DIR) + "/screen1.ans";
+    ASSERT_EQ(mkfifo(path("pipe.ans").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(path("pipe.bin").c_str(), 0600), 0);
+    std::filesystem::create_directories(path("folder.bin"));
+    std::filesystem::create_directories(path("out/screen1.stream"));
+    std::ofstream(path("big.ans")).close();
+    std::filesystem::resize_file(path("big.ans"), maxInputBytes + 1);
+    writeFile("trace.txt", "1 openStream CON\n2 con " + E + "40m\\xZZ\n3 closeStream CON\n");
+    struct Case {
+        std::string arguments;
+        const char* message;
+    } cases[] = {
+        {"stats /dev/zero", "/dev/zero: is a character device, not a regular file"},
+        {"lint " + path("pipe.ans"), "pipe.ans: is a pipe, not a regular file"},
+        {"render " + path("pipe.ans") + " -o " + path("p.bin"), "pipe.ans: is a pipe"},
+        {"compile " + path("folder.bin") + " -o " + path("c"), "folder.bin: is a directory"},
+        {"stats " + path("big.ans"), "big.ans: is larger than 1 MiB"},
+        {"lint --trace " + path("trace.txt"), "trace.txt: line 2: bad escape \\xZZ"},
+        {"render " + source + " -o " + path("folder.bin"), "folder.bin: is a directory"},
+        {"render " + source + " -o " + path("pipe.bin"), "pipe.bin: is a pipe, not a regular file"},
+        {"compile " + source + " -o " + path("out"), "screen1.stream: is a directory"},
+        {"compile " + source + " -o " + path("big.ans"), "big.ans: is not a directory"},
+    };
+    for (const Case& c : cases) {
+        std::string errors;
+        EXPECT_EQ(run(c.arguments, errors), 1) << c.arguments;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.arguments << ": " << errors;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.arguments << ": " << errors;
+        EXPECT_FALSE(partialLeft()) << c.arguments;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(path("pipe.bin")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("folder.bin")));
+}
+
+TEST_F(ArtcTool, RenderWritesOnlyBinOrPng) {
+    for (const char* name : {"out.jpg", "out.PNG", "out"}) {
+        std::string errors;
+        EXPECT_EQ(run("render " + std::string(ART_DIR) + "/screen1.ans -o " + path(name), errors), 2) << name;
+        EXPECT_NE(errors.find("OUT.bin (cells) or OUT.png"), std::string::npos) << name << ": " << errors;
+        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+    }
+}
+
+// Every output is checked to its close: a write that fails at any point is
+// exit 1 and no file. Under a file-size limit of 0 every write to a file
+// fails, as on a full disk; the messages come through a pipe, which the
+// limit does not touch.
+TEST_F(ArtcTool, AFailedWriteIsNoSuccessAndLeavesNothing) {
+    const std::string source = std::string(ART_DIR) + "/screen1.ans";
+    auto runOnAFullDisk = [this](const std::string& arguments, std::string& errors) {
+        const std::string command = "{ (trap '' XFSZ; ulimit -f 0; exec timeout 20 " + std::string(ARTC_BINARY) +
+                                    " " + arguments + ") 2>&1 >/dev/null; echo $? >" + path("status.txt") +
+                                    "; } | cat >" + path("stderr.txt");
+        EXPECT_NE(std::system(command.c_str()), -1);
+        errors = contents(path("stderr.txt"));
+        return std::stoi(contents(path("status.txt")));
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"render --rows 4 " + source + " -o " + path("cells.bin"), "cells.bin"},
+        {"render " + source + " -o " + path("picture.png"), "picture.png"},
+        {"compile " + source + " -o " + path("out"), "out/screen1.stream"},
+    };
+    for (const auto& [arguments, output] : cases) {
+        std::string errors;
+        EXPECT_EQ(runOnAFullDisk(arguments, errors), 1) << arguments;
+        EXPECT_EQ(errors, path(output) + ": cannot be written: File too large\n") << arguments;
+        EXPECT_FALSE(std::filesystem::exists(path(output))) << arguments;
+        EXPECT_FALSE(partialLeft()) << arguments;
+    }
+    std::string errors;
+    EXPECT_EQ(std::system((std::string(ARTC_BINARY) + " stats " + source + " >/dev/full 2>/dev/null").c_str()),
+              1 << 8);
 }
 
 }  // namespace

@@ -30,13 +30,17 @@ bool encode(std::FILE* file, png_structp png, png_infop info, const Pixel* pixel
     return true;
 }
 
+// The caller reports a failure in its own words; libpng's would be a second line.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 bool writePng(const std::string& path, const Pixel* pixels, int width, int height, int stride) {
     if (width <= 0 || height <= 0) return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     const bool ok = info && encode(file, png, info, pixels, width, height, stride, row.data());

@@ -1,6 +1,7 @@
 #include "encoder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "art_error.h"
@@ -75,6 +76,7 @@ public:
 
     std::vector<std::string> run() {
         if (picture_.rows == 0) throw ArtError("row 1", "the picture holds no art");
+        refuseGlyphsNoRecordCarries();
         record_ = esc + "40m" + esc + "2J";
         int row = 1;
         while (row <= picture_.rows) {
@@ -89,6 +91,20 @@ public:
     }
 
 private:
+    // The console draws every byte but ESC, CR and LF as a glyph; a record
+    // holds no control byte, so those glyphs cannot be written by one.
+    void refuseGlyphsNoRecordCarries() const {
+        for (int row = 1; row <= picture_.rows; ++row)
+            for (int column = 1; column <= screenColumns; ++column) {
+                const std::uint8_t character = picture_.at(row, column).character;
+                if (recordCanCarry(character)) continue;
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "0x%02X", character);
+                throw ArtError("row " + std::to_string(row) + ", column " + std::to_string(column),
+                               std::string("byte ") + hex + " cannot be carried in a record");
+            }
+    }
+
     // Enters art row `row` and writes it, with every following row that the
     // wrap after column 80 runs into; returns the next row to look at.
     int placeArtRow(int row) {

@@ -1,19 +1,23 @@
 // artc: the art toolchain. ANSI art sources in, the catalogue's records out.
 //
 //   artc compile [--end-at-column-1] SRC… -o DIR   catalogue.cpp and screenN.stream into DIR
-//   artc lint FILE…                                check record streams against the rules
+//   artc lint [--end-at-column-1] FILE…            check record streams (or sources' records) against the rules
 //   artc lint --trace TRACE                        the same for what a headless run sent to CON
-//   artc stats FILE                                the figures of one record stream
+//   artc stats [--end-at-column-1] FILE            the figures of one record stream (or a source's records)
 //   artc render [--rows N] [--deferred-wrap] [--font 8x16|8x8] FILE -o OUT.bin|OUT.png
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "art_error.h"
 #include "catalogue_writer.h"
 #include "encoder.h"
+#include "files.h"
+#include "record_rules.h"
 #include "screen.h"
 #include "source.h"
 #include "stream_check.h"
@@ -26,14 +30,17 @@ using namespace artc;
 
 constexpr const char* usage =
     "usage: artc compile [--end-at-column-1] SRC... -o DIR\n"
-    "       artc lint FILE...\n"
+    "       artc lint [--end-at-column-1] FILE...\n"
     "       artc lint --trace TRACE   (the screens a headless run wrote to CON)\n"
-    "       artc stats FILE\n"
+    "       artc stats [--end-at-column-1] FILE\n"
     "       artc render [--rows N] [--deferred-wrap] [--font 8x16|8x8] FILE -o OUT.bin|OUT.png\n"
+    "lint and stats take record streams, or sources (files with a SAUCE\n"
+    "record), which they compile first as compile does.\n"
     "--end-at-column-1 applies to the source after it: its last record ends\n"
     "ESC[0m ESC[255D, so the final line end starts from column 1.\n"
     "render writes the cells (.bin) or the picture as a VGA shows it in the\n"
-    "default palette (.png, 9-dot boxes, the 8x16 font unless --font 8x8).\n";
+    "default palette (.png, 9-dot boxes, the 8x16 font unless --font 8x8).\n"
+    "Every input is a regular file of at most 1 MiB (a trace: 64 MiB).\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "artc: %s\n%s", message.c_str(), usage);
@@ -45,18 +52,43 @@ void fail(const std::string& file, const ArtError& error) {
     else std::fprintf(stderr, "%s: %s: %s\n", file.c_str(), error.place.c_str(), error.what());
 }
 
-// Written next to the target and renamed, so a failed run leaves no file.
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    const std::filesystem::path partial = path.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw ArtError("", "cannot be written");
-    }
-    std::filesystem::rename(partial, path);
+std::vector<std::string> compileSource(const Source& source, bool endAtColumnOne) {
+    return encodePicture(interpretSource(source), EncodeOptions{endAtColumnOne});
 }
 
-Picture readPicture(const std::string& path) { return interpretSource(splitSource(readFile(path))); }
+// What lint and stats check: a record stream as it is, or a source (a file
+// with a SAUCE record) as the records compile makes of it.
+struct CheckedStream {
+    std::string bytes;
+    bool fromSource = false;
+};
+
+CheckedStream streamOf(const std::string& file, bool endAtColumnOne) {
+    std::string bytes = readFile(file);
+    const Source source = splitSource(bytes);
+    if (!source.sauce.present) return {std::move(bytes), false};
+    return {recordStream(compileSource(source, endAtColumnOne)), true};
+}
+
+// Why `bytes` is no record stream at all, or "" when it is one: records of
+// bytes a record can carry, each followed by CR LF.
+std::string notARecordStream(const std::string& bytes) {
+    if (bytes.empty()) return "empty file";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes.compare(i, 2, "\r\n") == 0) {
+            ++i;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (!recordCanCarry(b)) {
+            char text[96];
+            std::snprintf(text, sizeof text, "byte 0x%02X at offset %zu cannot be carried in a record", b, i);
+            return text;
+        }
+    }
+    if (bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) return "no line end after the last record";
+    return "";
+}
 
 int compile(const std::vector<std::string>& args) {
     std::vector<std::string> sources;
@@ -81,35 +113,51 @@ int compile(const std::vector<std::string>& args) {
     std::vector<CompiledScreen> screens;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         try {
-            const Picture picture = readPicture(sources[i]);
             screens.push_back({std::filesystem::path(sources[i]).filename().string(),
-                               encodePicture(picture, EncodeOptions{endAtColumnOne[i]})});
+                               compileSource(splitSource(readFile(sources[i])), endAtColumnOne[i])});
         } catch (const ArtError& error) {
             fail(sources[i], error);
             return 1;
         }
     }
     const std::filesystem::path directory(outputDirectory);
-    std::error_code ignored;
-    std::filesystem::create_directories(directory, ignored);
+    std::error_code fsError;
+    if (!std::filesystem::is_directory(directory, fsError) && !std::filesystem::create_directories(directory, fsError)) {
+        std::error_code ignored;
+        fail(outputDirectory, ArtError("", std::filesystem::exists(directory, ignored)
+                                               ? "is not a directory"
+                                               : "cannot be created: " + fsError.message()));
+        return 1;
+    }
+    std::string output;
     try {
-        for (std::size_t i = 0; i < screens.size(); ++i)
-            writeFile(directory / ("screen" + std::to_string(i + 1) + ".stream"), recordStream(screens[i].records));
-        writeFile(directory / "catalogue.cpp", catalogueSource(screens));
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            output = (directory / ("screen" + std::to_string(i + 1) + ".stream")).string();
+            writeOutput(output, recordStream(screens[i].records));
+        }
+        output = (directory / "catalogue.cpp").string();
+        writeOutput(output, catalogueSource(screens));
     } catch (const ArtError& error) {
-        fail(outputDirectory, error);
+        fail(output, error);
         return 1;
     }
     return 0;
 }
 
 // The trace's "con BYTES" lines between "openStream CON" and "closeStream
-// CON", one stream per screen, with the escapes \xHH undone.
+// CON", one stream per screen, with the escapes \xHH undone. Throws
+// ArtError for a bad escape or a screen no stream could be.
 std::vector<std::string> screensOfTrace(const std::string& trace) {
+    auto hexDigit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
     std::vector<std::string> screens;
     bool open = false;
     std::size_t start = 0;
-    while (start < trace.size()) {
+    for (int lineNumber = 1; start < trace.size(); ++lineNumber) {
         std::size_t end = trace.find('\n', start);
         if (end == std::string::npos) end = trace.size();
         const std::string line = trace.substr(start, end - start);
@@ -124,14 +172,25 @@ std::vector<std::string> screensOfTrace(const std::string& trace) {
             open = false;
         } else if (open && rest.rfind("con ", 0) == 0) {
             const std::string bytes = rest.substr(4);
+            std::string& screen = screens.back();
             for (std::size_t i = 0; i < bytes.size(); ++i) {
-                if (bytes[i] == '\\' && i + 3 < bytes.size() && bytes[i + 1] == 'x') {
-                    screens.back() += static_cast<char>(std::stoi(bytes.substr(i + 2, 2), nullptr, 16));
-                    i += 3;
-                } else {
-                    screens.back() += bytes[i];
+                if (bytes[i] != '\\') {
+                    screen += bytes[i];
+                    continue;
                 }
+                const int high = i + 3 < bytes.size() && bytes[i + 1] == 'x' ? hexDigit(bytes[i + 2]) : -1;
+                const int low = high >= 0 ? hexDigit(bytes[i + 3]) : -1;
+                if (low < 0)
+                    throw ArtError("line " + std::to_string(lineNumber),
+                                   "bad escape " + printable(std::string_view(bytes).substr(i, 4)) +
+                                       " (a trace writes \\xHH)");
+                screen += static_cast<char>(high * 16 + low);
+                i += 3;
             }
+            if (screen.size() > maxInputBytes)
+                throw ArtError("line " + std::to_string(lineNumber),
+                               "screen " + std::to_string(screens.size()) + " is larger than " +
+                                   sizeText(maxInputBytes) + ", the most artc checks");
         }
     }
     return screens;
@@ -151,7 +210,7 @@ int lint(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "--trace") {
         std::vector<std::string> screens;
         try {
-            screens = screensOfTrace(readFile(args[1]));
+            screens = screensOfTrace(readFile(args[1], maxTraceBytes));
         } catch (const ArtError& error) {
             fail(args[1], error);
             return 1;
@@ -165,13 +224,27 @@ int lint(const std::vector<std::string>& args) {
             clean = reportViolations(args[1] + ": screen " + std::to_string(i + 1), screens[i]) && clean;
         return clean ? 0 : 1;
     }
-    if (args.empty()) return usageError("lint needs a record stream");
+    std::vector<std::string> files;
+    std::vector<bool> endAtColumnOne;
+    bool nextEndsAtColumnOne = false;
+    for (const std::string& arg : args) {
+        if (arg == "--end-at-column-1") {
+            nextEndsAtColumnOne = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usageError(arg == "--trace" ? "--trace takes one trace and nothing else" : "unknown option " + arg);
+        } else {
+            files.push_back(arg);
+            endAtColumnOne.push_back(nextEndsAtColumnOne);
+            nextEndsAtColumnOne = false;
+        }
+    }
+    if (files.empty()) return usageError("lint needs a record stream");
     bool clean = true;
-    for (const std::string& file : args) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         try {
-            clean = reportViolations(file, readFile(file)) && clean;
+            clean = reportViolations(files[i], streamOf(files[i], endAtColumnOne[i]).bytes) && clean;
         } catch (const ArtError& error) {
-            fail(file, error);
+            fail(files[i], error);
             clean = false;
         }
     }
@@ -191,16 +264,25 @@ std::string rowList(const std::vector<int>& rows) {
     return text;
 }
 
-int stats(const std::vector<std::string>& files) {
-    if (files.size() != 1) return usageError("stats takes one record stream");
-    std::string stream;
+int stats(const std::vector<std::string>& args) {
+    const bool endAtColumnOne = !args.empty() && args[0] == "--end-at-column-1";
+    const std::vector<std::string> files(args.begin() + (endAtColumnOne ? 1 : 0), args.end());
+    if (files.size() != 1 || files[0].empty() || files[0][0] == '-')
+        return usageError("stats takes one record stream or source");
+    CheckedStream stream;
     try {
-        stream = readFile(files[0]);
+        stream = streamOf(files[0], endAtColumnOne);
+        if (!stream.fromSource) {
+            const std::string reason = notARecordStream(stream.bytes);
+            if (!reason.empty())
+                throw ArtError("", "not a record stream (" + reason + ") nor a source with a SAUCE record");
+        }
     } catch (const ArtError& error) {
         fail(files[0], error);
         return 1;
     }
-    const StreamFigures f = checkStream(stream).figures;
+    const StreamFigures f = checkStream(stream.bytes).figures;
+    if (stream.fromSource) std::printf("source: the figures of the records compile makes of it\n");
     std::string values;
     for (const int v : f.sgrValues) {
         if (!values.empty()) values += ' ';
@@ -261,31 +343,39 @@ int renderPicture(const std::vector<std::string>& args) {
     }
     if (input.empty() || output.empty()) return usageError("render needs a file and -o OUT.bin");
     try {
+        checkOutputTarget(output);
+    } catch (const ArtError& error) {
+        fail(output, error);
+        return 1;
+    }
+    const std::string extension = std::filesystem::path(output).extension().string();
+    if (extension != ".bin" && extension != ".png")
+        return usageError("-o " + output + ": the output is OUT.bin (cells) or OUT.png (a picture)");
+    try {
         const Source source = splitSource(readFile(input));
         interpretSource(source);  // rejects what the console would ignore
         Screen screen(rows, deferredWrap);
         screen.write(source.text);
         const int shownRows = rows > 0 ? rows : std::max(screen.console().usedRows, 1);
-        if (output.size() > 4 && output.compare(output.size() - 4, 4, ".png") == 0) {
-            const render::CellLayout layout = render::vgaCellLayout(font8x8);
-            const int width = screenColumns * layout.cellWidth, height = shownRows * layout.cellHeight;
-            std::vector<render::Pixel> pixels(static_cast<std::size_t>(width) * height);
-            render::renderCells(screen.grid(), 0, shownRows, layout, render::textColours(pc::defaultPalette()),
-                                render::BlinkPhase{}, pixels.data(), width);
-            if (!render::writePng(output, pixels.data(), width, height, width)) {
-                fail(output, ArtError("", "cannot be written"));
-                return 1;
-            }
-            return 0;
-        }
-        std::string cells;
-        for (int r = 1; r <= shownRows; ++r)
-            for (int c = 1; c <= screenColumns; ++c) {
-                cells += static_cast<char>(screen.at(r, c).character);
-                cells += static_cast<char>(screen.at(r, c).attribute);
-            }
         try {
-            writeFile(output, cells);
+            if (extension == ".png") {
+                const render::CellLayout layout = render::vgaCellLayout(font8x8);
+                const int width = screenColumns * layout.cellWidth, height = shownRows * layout.cellHeight;
+                std::vector<render::Pixel> pixels(static_cast<std::size_t>(width) * height);
+                render::renderCells(screen.grid(), 0, shownRows, layout, render::textColours(pc::defaultPalette()),
+                                    render::BlinkPhase{}, pixels.data(), width);
+                writeOutput(output, [&](const std::string& partial) {
+                    return render::writePng(partial, pixels.data(), width, height, width);
+                });
+                return 0;
+            }
+            std::string cells;
+            for (int r = 1; r <= shownRows; ++r)
+                for (int c = 1; c <= screenColumns; ++c) {
+                    cells += static_cast<char>(screen.at(r, c).character);
+                    cells += static_cast<char>(screen.at(r, c).attribute);
+                }
+            writeOutput(output, cells);
         } catch (const ArtError& error) {
             fail(output, error);
             return 1;
@@ -297,12 +387,7 @@ int renderPicture(const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) return usageError("no command");
-    const std::string command = argv[1];
-    const std::vector<std::string> args(argv + 2, argv + argc);
+int run(const std::string& command, const std::vector<std::string>& args) {
     if (command == "compile") return compile(args);
     if (command == "lint") return lint(args);
     if (command == "stats") return stats(args);
@@ -312,4 +397,24 @@ int main(int argc, char** argv) {
         return 0;
     }
     return usageError("unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usageError("no command");
+    int status = 1;
+    try {
+        status = run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::exception& error) {
+        // Every input's faults are ArtErrors; this is for running out of memory and the like.
+        std::fprintf(stderr, "artc: %s\n", error.what());
+        return 1;
+    }
+    // The report of lint and stats is their result: a failure to write it is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "artc: the standard output cannot be written: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return status;
 }

@@ -3,10 +3,14 @@
 // streams to them.
 #pragma once
 
+#include <cstdint>
+
 namespace artc {
 
 // A record with its CR LF fits the console's 77-byte writes.
 inline constexpr int maxRecordBytes = 75;
+// A record holds glyphs and escape sequences, no other control byte.
+inline constexpr bool recordCanCarry(std::uint8_t byte) { return byte >= 0x20 || byte == 0x1B; }
 // A cut inside a row is undone by a saved cursor only where the line end
 // cannot scroll: above the bottom row of the smallest screen.
 inline constexpr int firstSavedCursorRow = 7;

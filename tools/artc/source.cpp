@@ -1,9 +1,6 @@
 #include "source.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "art_error.h"
 
@@ -28,14 +25,6 @@ int littleEndian16(const std::string& bytes, std::size_t at) {
 std::string offsetPlace(std::size_t offset) { return "offset " + std::to_string(offset); }
 
 }  // namespace
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ArtError("", "cannot be read");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string placeOf(const std::string& text, std::size_t offset) {
     int line = 1;
@@ -112,14 +101,6 @@ Source splitSource(const std::string& bytes) {
     if (textEnd > 0 && bytes[textEnd - 1] == eofByte) --textEnd;
     source.text = bytes.substr(0, textEnd);
 
-    for (std::size_t i = 0; i < source.text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(source.text[i]);
-        if (b < 0x20 && b != 0x1B && b != '\r' && b != '\n') {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", b);
-            throw ArtError(placeOf(source.text, i), std::string("not ANSI art: control byte ") + hex);
-        }
-    }
     return source;
 }
 

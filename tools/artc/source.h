@@ -19,10 +19,9 @@ struct Source {
     std::string text;  // the bytes before the EOF byte and the SAUCE record
 };
 
-// Splits off the SAUCE record (and its comment block) and checks that what
-// is left is ANSI text. Throws ArtError naming the place.
+// Splits off the SAUCE record (and its comment block) and the EOF byte.
+// Throws ArtError naming the place of a broken or foreign SAUCE record.
 Source splitSource(const std::string& fileBytes);
-std::string readFile(const std::string& path);
 
 // Plays the text on the growing canvas and returns what it drew. Throws
 // ArtError for a sequence the console would ignore, a blinking cell, a
