@@ -45,7 +45,8 @@ TEST(Render, GeometryOfEachModeAndAdapter) {
         {pc::AdapterKind::vga, 3, false, 720, 400, 9, 16, 1, 25, 80},
         {pc::AdapterKind::vga, 3, true, 720, 400, 9, 8, 1, 50, 80},
         {pc::AdapterKind::vga, 1, false, 720, 400, 9, 16, 2, 25, 40},
-        {pc::AdapterKind::vga, 7, false, 720, 400, 9, 16, 1, 25, 80},
+        {pc::AdapterKind::vga, 7, false, 720, 350, 9, 14, 1, 25, 80},  // a monochrome monitor
+        {pc::AdapterKind::ega, 7, false, 720, 350, 9, 14, 1, 25, 80},
         {pc::AdapterKind::ega, 3, false, 640, 350, 8, 14, 1, 25, 80},
         {pc::AdapterKind::ega, 3, true, 640, 350, 8, 8, 1, 43, 80},
         {pc::AdapterKind::ega, 0, true, 640, 350, 8, 8, 2, 43, 40},
@@ -68,12 +69,55 @@ TEST(Render, GeometryOfEachModeAndAdapter) {
     }
 }
 
+// The PC's own shapes, row by row, for characters whose shapes differ between
+// fonts: alpha, Gamma, pi, identical-to, the smiling face, the medium shade and
+// the double cross.
+TEST(Render, GlyphsAreThoseOfThePcFonts) {
+    struct Glyph {
+        const std::uint8_t* table;
+        int height;
+        std::uint8_t character;
+        std::vector<std::uint8_t> rows;
+    };
+    const std::uint8_t* const vga = render::glyphs8x16;
+    const std::uint8_t* const ega = render::glyphs8x14;
+    const std::uint8_t* const small = render::glyphs8x8;
+    const Glyph glyphs[] = {
+        {vga, 16, 0xE0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x74, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0x76, 0x00, 0x00, 0x00, 0x00}},
+        {vga, 16, 0xE2, {0x00, 0x00, 0xFE, 0x66, 0x62, 0x60, 0x60, 0x60, 0x60, 0x60, 0x60, 0xF0, 0x00, 0x00, 0x00, 0x00}},
+        {vga, 16, 0xE3, {0x00, 0x00, 0x00, 0x00, 0x00, 0xFE, 0x6C, 0x6C, 0x6C, 0x6C, 0x6C, 0x6C, 0x00, 0x00, 0x00, 0x00}},
+        {vga, 16, 0xF0, {0x00, 0x00, 0x00, 0x00, 0xFE, 0x00, 0x00, 0xFE, 0x00, 0x00, 0xFE, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {vga, 16, 0x01, {0x00, 0x00, 0x7E, 0x81, 0xA5, 0x81, 0x81, 0xBD, 0x99, 0x81, 0x81, 0x7E, 0x00, 0x00, 0x00, 0x00}},
+        {vga, 16, 0xB1, {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA}},
+        {vga, 16, 0xCE, {0x36, 0x36, 0x36, 0x36, 0x36, 0xF7, 0x00, 0xF7, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36}},
+        {ega, 14, 0xE0, {0x00, 0x00, 0x00, 0x00, 0x00, 0x74, 0xCC, 0xCC, 0xCC, 0xCC, 0x76, 0x00, 0x00, 0x00}},
+        {ega, 14, 0xE2, {0x00, 0x00, 0xFE, 0x66, 0x62, 0x60, 0x60, 0x60, 0x60, 0x60, 0xF0, 0x00, 0x00, 0x00}},
+        {ega, 14, 0xE3, {0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x66, 0x66, 0x66, 0x66, 0x66, 0x00, 0x00, 0x00}},
+        {ega, 14, 0xF0, {0x00, 0x00, 0x00, 0xFE, 0x00, 0x00, 0xFE, 0x00, 0x00, 0xFE, 0x00, 0x00, 0x00, 0x00}},
+        {ega, 14, 0x01, {0x00, 0x00, 0x7E, 0x81, 0xA5, 0x81, 0x81, 0xBD, 0x99, 0x81, 0x7E, 0x00, 0x00, 0x00}},
+        {ega, 14, 0xB1, {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA}},
+        {ega, 14, 0xCE, {0x36, 0x36, 0x36, 0x36, 0x36, 0xF7, 0x00, 0xF7, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36}},
+        {small, 8, 0xE0, {0x00, 0x00, 0x76, 0xDC, 0xCC, 0xDC, 0x76, 0x00}},
+        {small, 8, 0xE2, {0xFC, 0xCC, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x00}},
+        {small, 8, 0xE3, {0x00, 0x00, 0xFC, 0xCC, 0xCC, 0xCC, 0xCC, 0x00}},
+        {small, 8, 0xF0, {0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0x00}},
+        {small, 8, 0x01, {0x7E, 0x81, 0xA5, 0x81, 0xBD, 0x99, 0x81, 0x7E}},
+        {small, 8, 0xB1, {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA}},
+        {small, 8, 0xCE, {0x36, 0x36, 0xF7, 0x00, 0xF7, 0x36, 0x36, 0x36}},
+    };
+    for (const Glyph& g : glyphs) {
+        const std::vector<std::uint8_t> rows(g.table + g.character * g.height, g.table + (g.character + 1) * g.height);
+        EXPECT_EQ(rows, g.rows) << "character " << std::hex << int(g.character) << " in 8x" << std::dec << g.height;
+    }
+}
+
 TEST(Render, BlockAndHalfBlockGlyphsAreExactInEveryFont) {
     struct Font {
         const std::uint8_t* glyphs;
         int height;
     };
-    for (const Font f : {Font{render::glyphs8x16, 16}, Font{render::glyphs8x14, 14}, Font{render::glyphs8x8, 8}}) {
+    for (const Font f : {Font{render::glyphs8x16, 16}, Font{render::glyphs8x14, 14}, Font{render::glyphs8x8, 8},
+                         Font{render::glyphsMono9x14, 14}}) {
         SCOPED_TRACE(f.height);
         for (int line = 0; line < f.height; ++line) {
             const auto row = [&](int c) { return f.glyphs[c * f.height + line]; };
@@ -262,6 +306,49 @@ TEST(Render, BlinkBitHidesTheGlyphInTheOffPhaseAndIsNoBrightBackground) {
     EXPECT_TRUE(render::blinkPhaseOfFrame(15).textOn);
     EXPECT_FALSE(render::blinkPhaseOfFrame(16).textOn);
     EXPECT_TRUE(render::blinkPhaseOfFrame(32).textOn);
+}
+
+TEST(Render, ModeSevenIsAMonochromeDisplay) {
+    Display d(false, pc::AdapterKind::vga, 7);
+    const struct {
+        std::uint8_t character, attribute;
+        render::Pixel top, bottom;  // dot 1 of the first and the last scan line
+    } cells[] = {
+        {0xDB, 0x07, lightGrey, lightGrey},  // normal
+        {0xDB, 0x0F, white, white},          // intense
+        {0xDB, 0x1E, white, white},          // yellow on blue in colour: intense on dark
+        {0x20, 0x70, lightGrey, lightGrey},  // reverse: the background is lit
+        {0x20, 0x01, black, lightGrey},      // underlined
+        {0x20, 0x09, black, white},          // intense underlined
+        {0x20, 0x41, black, lightGrey},      // any background: foreground 1 underlines
+        {0xDB, 0x00, black, black},          // hidden
+        {0xDB, 0x40, black, black},          // a dark foreground hides on any background but 7
+    };
+    for (int i = 0; i < int(std::size(cells)); ++i) d.put(0, i, cells[i].character, cells[i].attribute);
+    d.put(1, 0, 'A', 0x70);
+    d.draw();
+    EXPECT_EQ(d.frame->width, 720);
+    EXPECT_EQ(d.frame->height, 350);
+    for (int i = 0; i < int(std::size(cells)); ++i) {
+        SCOPED_TRACE(testing::Message() << "attribute " << std::hex << int(cells[i].attribute));
+        EXPECT_EQ(d.cellDot(0, i, 0, 0), cells[i].top);
+        EXPECT_EQ(d.cellDot(0, i, 0, 12), cells[i].top);
+        for (int x = 0; x < 9; ++x) EXPECT_EQ(d.cellDot(0, i, x, 13), cells[i].bottom) << x;
+    }
+    // Reverse text: the 9x14 glyph dark on the lit background.
+    for (int line = 0; line < 14; ++line)
+        for (int x = 0; x < 8; ++x) {
+            const bool on = (render::glyphsMono9x14['A' * 14 + line] >> (7 - x)) & 1;
+            EXPECT_EQ(d.cellDot(1, 0, x, line), on ? black : lightGrey);
+        }
+    // Greys only, and a palette faded to black fades the monitor too.
+    for (int i = 0; i < 720 * 350; ++i) {
+        const render::Pixel p = d.frame->pixels[i];
+        ASSERT_TRUE((p & 255) == ((p >> 8) & 255) && (p & 255) == (p >> 16)) << std::hex << p;
+    }
+    d.vga->dac.fill(0);
+    d.draw();
+    for (int i = 0; i < 720 * 350; ++i) ASSERT_EQ(d.frame->pixels[i], black);
 }
 
 TEST(Render, FortyColumnDotsAreDoubledAndGraphicsModesShowBlack) {

@@ -75,6 +75,20 @@ TEST(SnapshotPng, PictureSizeFollowsTheAdapter) {
     }
 }
 
+TEST(SnapshotPng, ModeSevenAtStartIsShownOnAMonochromeMonitor) {
+    const std::string dir = temporaryDirectory();
+    ASSERT_EQ(run(std::string(PRESENTATION_BINARY) + " --headless --start-mode 7 --snapshots " + dir), 0);
+    DecodedPng title, next;
+    ASSERT_TRUE(readPng(dir + "/wait-1.png", title));
+    ASSERT_TRUE(readPng(dir + "/wait-2.png", next));
+    EXPECT_EQ(title.width, 720);
+    EXPECT_EQ(title.height, 350);
+    const std::set<std::uint32_t> levels = coloursOf(title);
+    EXPECT_EQ(levels, (std::set<std::uint32_t>{0x000000, 0xAAAAAA, 0xFFFFFF})) << "normal and intense greys only";
+    EXPECT_EQ(next.height, 400) << "the switch to 50-row colour text leaves the monochrome monitor";
+    EXPECT_GT(coloursOf(next).size(), 3u);
+}
+
 TEST(SnapshotPng, ArtcRendersTheWholeHeightOfAPicture) {
     const std::string dir = temporaryDirectory();
     const std::string source = dir + "/tall.ans";

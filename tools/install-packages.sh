@@ -10,7 +10,7 @@ run_packages=(
   cmake g++ ninja-build pkg-config  # the toolchain
   libpng-dev zlib1g-dev             # PNG snapshots
   libsdl2-dev                       # the window host
-  console-setup-linux               # the display's fonts, converted at build time
+  libfreetype-dev fonts-pc          # the PC's fonts, converted at build time
 )
 
 test_packages=(

@@ -20,6 +20,9 @@ struct CellLayout {
     int cellHeight = 16;                     // scan lines: 16, 14 or 8
     int dotWidth = 1;                        // 2 in the 40-column modes
     const std::uint8_t* glyphs = nullptr;    // cellHeight bytes a character
+    // A monochrome display (mode 7): no colours, the attribute gives normal,
+    // intense, underlined, reverse or hidden text.
+    bool monochrome = false;
 };
 
 struct DisplayGeometry {
@@ -48,8 +51,20 @@ std::array<Pixel, 16> textColours(const std::array<std::uint8_t, pc::dacBytes>& 
 // is shown. The shape bytes count in an 8-line cell that the card scales.
 bool cursorScanLines(std::uint8_t startByte, std::uint8_t endByte, int cellHeight, int& firstLine, int& lastLine);
 
+// How a monochrome display shows an attribute: foreground and background as
+// levels 0 (dark), 1 (normal) and 2 (intense), and whether the last scan line
+// of the cell is lit as an underline.
+struct MonochromeLook {
+    int foreground = 1;
+    int background = 0;
+    bool underline = false;
+};
+MonochromeLook monochromeLook(std::uint8_t attribute);
+
 // Rows [firstRow, firstRow + rowCount) of any grid (a tall canvas too) into
-// `pixels`, `stride` pixels a scan line. Draws no cursor.
+// `pixels`, `stride` pixels a scan line. Draws no cursor. A monochrome layout
+// takes its three levels from the greys of colours 0, 7 and 15, so that a
+// fade of the palette fades it too.
 void renderCells(const pc::TextGrid& grid, int firstRow, int rowCount, const CellLayout& layout,
                  const std::array<Pixel, 16>& colours, BlinkPhase phase, Pixel* pixels, int stride);
 
