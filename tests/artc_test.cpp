@@ -465,6 +465,7 @@ TEST_F(ArtcTool, StatsRefusesWhatIsNeitherAStreamNorASource) {
         {"image.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
         {"noise", noise},
         {"empty", ""},
+        {"letter", "A"},
         {"unfinished.stream", E + "40m" + E + "2JA" + E + "0m"},
     };
     for (const auto& [name, bytes] : files) {

@@ -86,7 +86,8 @@ std::string notARecordStream(const std::string& bytes) {
             return text;
         }
     }
-    if (bytes.compare(bytes.size() - 2, 2, "\r\n") != 0) return "no line end after the last record";
+    if (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)
+        return "no line end after the last record";
     return "";
 }
 
@@ -122,7 +123,8 @@ int compile(const std::vector<std::string>& args) {
     }
     const std::filesystem::path directory(outputDirectory);
     std::error_code fsError;
-    if (!std::filesystem::is_directory(directory, fsError) && !std::filesystem::create_directories(directory, fsError)) {
+    if (!std::filesystem::is_directory(directory, fsError) &&
+        !std::filesystem::create_directories(directory, fsError)) {
         std::error_code ignored;
         fail(outputDirectory, ArtError("", std::filesystem::exists(directory, ignored)
                                                ? "is not a directory"
