@@ -11,7 +11,7 @@
 namespace artc {
 
 // Art sources and record streams are kilobytes; checking a stream takes
-// about 90 bytes of memory for each of its bytes.
+// 70 to 100 bytes of memory for each of its bytes.
 inline constexpr std::size_t maxInputBytes = std::size_t{1} << 20;
 // A headless run's trace is about half a megabyte.
 inline constexpr std::size_t maxTraceBytes = std::size_t{64} << 20;
