@@ -42,6 +42,8 @@ class Canvas:
         self.cells = {}  # (row, column), 1-based -> (char, fg, bg)
         self.rng = random.Random(seed)
         self.demoted = 0
+        # Layered: a pixel drawn later takes the place of a cell given before.
+        self.layered = False
 
     # --- pixels -------------------------------------------------------
     def inside(self, x, y):
@@ -51,6 +53,8 @@ class Canvas:
         x, y = int(x), int(y)
         if self.inside(x, y) and colour is not None and colour != CLEAR:
             self.px[y][x] = colour
+            if self.layered:
+                self.cells.pop((y // 2 + 1, x + 1), None)
 
     def get(self, x, y):
         if self.inside(x, y):
@@ -339,3 +343,63 @@ def draw_caption(cv, row, column, colour_of):
     as colour_of(index, character) says."""
     colours = [DGREY if ch in "-=[]'" else colour_of(i, ch) for i, ch in enumerate(CAPTION)]
     cv.text(row, column, CAPTION, colours)
+
+
+# --- blends: a continuous tone as solid cells, shades and half blocks ------
+
+def tone_cell(v, tones):
+    """The cell for a level v on a ramp of tones (dark to light, or any order
+    of neighbours): solid near a tone, between two a light, medium or dark
+    shade of the one over the other. Two bright tones cannot share a cell,
+    so between them the nearer wins."""
+    k = min(len(tones) - 2, max(0, int(math.floor(v))))
+    f = min(1.0, max(0.0, v - k))
+    lo, hi = tones[k], tones[k + 1]
+    if f < 0.17 or (f < 0.5 and lo >= 8 and hi >= 8):
+        return (FULL, lo, BLACK) if lo >= 8 or lo == BLACK else (0x20, lo, lo)
+    if f > 0.83 or (lo >= 8 and hi >= 8):
+        return (FULL, hi, BLACK) if hi >= 8 or hi == BLACK else (0x20, hi, hi)
+    if lo >= 8:
+        fg, bg, cover = lo, hi, 1.0 - f
+    else:
+        fg, bg, cover = hi, lo, f
+    return (LIGHT if cover < 0.375 else MEDIUM if cover < 0.625 else DARK, fg, bg)
+
+
+def cover_of(char):
+    return {LIGHT: 0.25, MEDIUM: 0.5, DARK: 0.75}[char]
+
+
+def blend(cv, levels, tones, rows=None, edge=0.8):
+    """Draws a form whose pixels have continuous levels on a ramp: where a
+    cell's two pixels are close, the cell takes the shade of their mean;
+    where they differ (an edge of the form), half blocks of the nearest
+    tones. `levels` maps (x, y) pixels to levels; pixels without one and
+    cells already given by hand are left alone."""
+    top = min(y for _, y in levels) // 2 + 1
+    bottom = max(y for _, y in levels) // 2 + 1
+    for row in range(top, bottom + 1):
+        if rows is not None and row not in rows:
+            continue
+        y0, y1 = 2 * row - 2, 2 * row - 1
+        for x in {x for x, y in levels if y in (y0, y1)}:
+            if (row, x + 1) in cv.cells:
+                continue
+            a, b = levels.get((x, y0)), levels.get((x, y1))
+            if a is not None and b is not None and abs(a - b) < edge:
+                char, fg, bg = tone_cell((a + b) / 2, tones)
+                if char in (LIGHT, MEDIUM, DARK):
+                    # The pixels beneath keep the nearer tone, for what is
+                    # drawn over the cell later.
+                    layered, cv.layered = cv.layered, False
+                    for y in (y0, y1):
+                        cv.set(x, y, fg if cover_of(char) >= 0.5 else bg)
+                    cv.layered = layered
+                    cv.cell(row, x + 1, char, fg, bg)
+                    continue
+            pick = lambda v: tones[min(len(tones) - 1, max(0, int(round(v))))]
+            if a is not None and b is not None and pick(a) >= 8 and pick(b) >= 8 and pick(a) != pick(b):
+                a = b = (a + b) / 2  # two bright tones cannot share a cell
+            for y, v in ((y0, a), (y1, b)):
+                if v is not None:
+                    cv.set(x, y, pick(v))

@@ -9,44 +9,26 @@ from shapes import bezier, tube, sphere_light, rock_polygon, facets, facet_light
 ROWS = 75
 
 
+MOON_X, MOON_Y, MOON_R = 64.0, 98.0, 21.5  # its top stays below the caption's row
+
+
 def moon(cv):
-    cx, cy, ry = 62.0, 97.0, 27.0
-    craters = Noise(7, 4.0, 3.0)
-    fine = Noise(8, 1.6, 1.2)
-    for y in range(cv.height):
-        for x in range(COLUMNS):
-            v = sphere_light(cv, cx, cy, ry, x, y, light=(-0.7, -0.5, 0.5))
-            if v is None:
-                continue
-            c = RED
-            if v > 0.86 + (fine(x, y) - 0.5) * 0.12:
-                c = LRED
-            elif v < 0.75 and craters(x, y) > 0.62:
-                c = DGREY if craters(x, y) > 0.74 else BLACK
-            cv.set(x, y, c)
-
-
-def moon_glow(cv):
-    """Where the moon's rim runs steeply, half blocks cannot step it: a dark
-    shade cell in the rim's colour softens it into a glow instead."""
-    placed = 0
-    for row in range(37, 62):
-        for column in range(40, 62):
-            top, bottom = cv.cell_pixels(row, column)
-            if top in (RED, LRED) and bottom in (RED, LRED):
-                left = cv.cell_pixels(row, column - 1)
-                if placed < 17 and left == (BLACK, BLACK) and (row, column - 1) not in cv.cells:
-                    cv.cell(row, column - 1, DARK, top if top == bottom else RED, BLACK)
-                    placed += 1
-                break
-        for column in range(79, 63, -1):
-            top, bottom = cv.cell_pixels(row, column - 1)
-            if top in (RED, LRED) and bottom in (RED, LRED):
-                if placed < 17 and cv.cell_pixels(row, column) == (BLACK, BLACK) and (row, column) not in cv.cells:
-                    cv.cell(row, column, DARK, RED, BLACK)
-                    placed += 1
-                break
-    return placed
+    """A low moon, lit from behind the hill: a bright core, the red of its
+    disc, then its glow fading through the shades into the black."""
+    a = cv.aspect
+    mottle = Noise(7, 3.0, 2.5)
+    levels = {}
+    for y in range(60, cv.height):
+        for x in range(40, COLUMNS):
+            d = math.hypot((x + 0.5 - MOON_X) * a, y + 0.5 - MOON_Y) / MOON_R
+            # The core sits a little up and left of the disc's centre.
+            dc = math.hypot((x + 0.5 - MOON_X + 2.5) * a, y + 0.5 - MOON_Y + 4.0) / MOON_R
+            if d < 1.0:
+                v = 1.0 + max(0.0, 1.0 - dc / 0.62) * 1.6 + (mottle(x, y) - 0.5) * 0.35
+                levels[(x, y)] = max(1.0, min(2.4, v))
+            elif d < 1.3:
+                levels[(x, y)] = 1.0 - (d - 1.0) / 0.3
+    blend(cv, levels, [BLACK, RED, LRED], edge=0.6)
 
 
 def stars(cv):
@@ -57,7 +39,7 @@ def stars(cv):
 
 
 def hill_top(x):
-    return 116 - 15 * math.exp(-((x - 60) / 20.0) ** 2) - 5 * math.exp(-((x - 12) / 10.0) ** 2)
+    return 116 - 8 * math.exp(-((x - 60) / 20.0) ** 2) - 5 * math.exp(-((x - 12) / 10.0) ** 2)
 
 
 def boulder_tone(v):
@@ -72,25 +54,37 @@ def hill(cv):
         for y in range(top, cv.height):
             cv.set(x, y, DGREY if earth(x, y) > 0.8 else BROWN)
     rng = cv.rng
-    # Few, large boulders, back to front, all lit from the upper left: each a
-    # rounded stone with a black outline and a dark foot on the earth.
-    boulders = [(6, 112, 11), (46, 116, 10), (74, 110, 11), (12, 124, 8), (64, 128, 13),
-                (36, 138, 13), (8, 142, 12), (76, 146, 10), (52, 150, 9)]
-    for x, y, ry in sorted(boulders, key=lambda b: b[1]):
-        pts = rock_polygon(rng, x, y, ry, cv.aspect, sides=8, jitter=0.1)
+    # Few, large stones, back to front, each its own: (x, y, size, sides,
+    # jitter, squash, lean). Lit from the upper left; each sits sunk in the
+    # earth, a dark foot and a tuft of grass along its base.
+    boulders = [(6, 112, 12, 7, 0.16, 0.95, 0.2), (46, 117, 10, 9, 0.1, 0.8, -0.1), (75, 112, 10, 6, 0.22, 1.1, 0.3),
+                (12, 125, 9, 8, 0.14, 0.85, -0.3), (64, 130, 14, 10, 0.12, 0.75, 0.1), (36, 139, 13, 7, 0.2, 0.9, -0.2),
+                (8, 144, 13, 9, 0.18, 1.0, 0.25), (76, 147, 11, 5, 0.25, 1.0, 0.0), (52, 151, 10, 8, 0.15, 0.85, 0.4)]
+    tufts = Noise(6, 1.1, 1.0)
+    for x, y, ry, sides, jitter, squash, lean in sorted(boulders, key=lambda b: b[1]):
+        pts = rock_polygon(rng, x, y, ry, cv.aspect, sides=sides, jitter=jitter)
+        pts = [(px + (y - py) * lean * 0.3, y + (py - y) * squash) for px, py in pts]
         mask = cv.polygon_mask(pts)
+        if not mask:
+            continue
         # The shadow the stone casts down and to the right.
         for (px, py) in mask:
-            if (px + 2, py + 2) not in mask:
-                cv.set(px + 2, py + 2, BLACK if cv.get(px + 2, py + 2) == DGREY else DGREY)
-        cv.outline(mask, BLACK)
-        rx = ry / cv.aspect
+            if (px + 2, py + 1) not in mask:
+                cv.set(px + 2, py + 1, BLACK if cv.get(px + 2, py + 1) == DGREY else DGREY)
+        levels = {}
+        height = max(py for _, py in mask) - min(py for _, py in mask) + 1
+        bottom = max(py for _, py in mask)
         for (px, py) in mask:
             # Light on a flattened dome: the lower part faces the ground.
-            v = sphere_light(cv, x, y - ry * 0.1, ry * 1.12, px, py, light=(-0.6, -0.7, 0.4))
+            v = sphere_light(cv, x, y - ry * 0.15 * squash, ry * 1.1 * squash, px, py, light=(-0.6, -0.7, 0.4))
             v = 0.0 if v is None else v
-            v -= 0.25 * max(0.0, (py + 0.5 - y) / ry)  # the underside in shadow
-            cv.set(px, py, boulder_tone(v))
+            v -= 0.3 * max(0.0, (py + 0.5 - y) / (ry * squash))
+            levels[(px, py)] = max(0.8, min(3.0, 0.5 + v * 3.0))
+        blend(cv, levels, [BLACK, DGREY, LGREY, WHITE])
+        # Sunk in the grass: tufts over the stone's foot.
+        for (px, py) in mask:
+            if py >= bottom - 1 - int(tufts(px, 0) * 2) and tufts(px, py) > 0.42:
+                cv.set(px, py, GREEN if tufts(px, py) < 0.7 else LGREEN)
     # Grass in the hollows along the hill's crest.
     grass = Noise(5, 2.0, 1.0)
     for x in range(COLUMNS):
@@ -101,35 +95,38 @@ def hill(cv):
 
 
 def ruin(cv):
-    """A broken arch: dark stone, its left faces catching the light."""
-    base = 106
+    """A broken arch against the moon: dark stone, its rims touched red by
+    the light behind it, a few joints in dark grey."""
+    base = 108
     jag = Noise(11, 1.3, 1.0)
-    for left, right, top in [(58, 61, 78), (72, 75, 86)]:
+    stone = set()
+    for left, right, top in [(57, 60, 86), (71, 74, 93)]:
         for x in range(left, right + 1):
             t = top + int(jag(x, 0) * 5)
             for y in range(t, base):
-                course = (y // 4) % 2
-                joint = y % 4 == 3 or (x + course * 2) % 4 == 0 and y % 4 != 0
-                if x == left:
-                    c = LGREY if not joint else DGREY
-                elif x == right:
-                    c = BLACK
-                else:
-                    c = BLACK if joint else DGREY
-                cv.set(x, y, c)
-    cx, cy = 67.0, 84.0
-    for y in range(66, 90):
-        for x in range(58, 76):
+                stone.add((x, y))
+    cx, cy = 66.0, 94.0
+    for y in range(76, 96):
+        for x in range(56, 76):
             dx = (x + 0.5 - cx) * cv.aspect
             dy = y + 0.5 - cy
             r = math.hypot(dx, dy)
-            if 9.0 <= r <= 14.0 and dy < 0 and x < 70 + int(jag(x, y) * 2):
-                ang = math.atan2(dy, dx)
-                joint = int((ang + math.pi) * 6) % 3 == 0
-                cv.set(x, y, LGREY if r > 13.0 and not joint else BLACK if joint else DGREY)
-    for x0, y0, w in [(62, 102, 3), (68, 104, 2), (54, 105, 3)]:
-        cv.rect(x0, y0, x0 + w, y0 + 2, DGREY)
-        cv.hline(x0, x0 + w - 1, y0, LGREY)
+            # The arch broke off right of its crown.
+            if 9.0 <= r <= 14.5 and dy < 0 and x < 68 + int(jag(x, y) * 2):
+                stone.add((x, y))
+    joints = Noise(12, 1.8, 1.2)
+    for (x, y) in stone:
+        behind = [cv.get(x + dx, y) for dx in (-1, 1) if (x + dx, y) not in stone]
+        if any(c in (RED, LRED) for c in behind):
+            c = RED  # the rim, lit from behind
+        elif (x, y - 1) not in stone and cv.get(x, y - 1) in (RED, LRED):
+            c = RED
+        else:
+            c = DGREY if joints(x, y) > 0.72 and y % 4 == 1 else BLACK
+        cv.set(x, y, c)
+    for x0, y0, w in [(62, 104, 3), (67, 106, 2), (53, 107, 3)]:
+        cv.rect(x0, y0, x0 + w, y0 + 2, BLACK)
+        cv.hline(x0, x0 + w - 1, y0, DGREY)
 
 
 GRAIN = Noise(21, 9.0, 1.0)  # sampled at (t * length, u * ridges): ridges run along the limb
@@ -188,17 +185,21 @@ def tree(cv):
 
 
 def foliage(cv):
+    """Leaf clumps, back to front: the far ones small light on dark green,
+    the near ones lit light green with yellow tips; each its own size and
+    ragged rim. The tones blend through the shades across each clump."""
     leaves = Noise(31, 1.4, 1.3)
     clumps = [
         # (cx, cy, ry, depth): depth 0 is farthest back.
-        (22, 30, 12, 0), (38, 24, 12, 0), (52, 34, 10, 0), (8, 40, 10, 0), (30, 16, 10, 0), (14, 52, 9, 0),
+        (22, 30, 12, 0), (38, 24, 13, 0), (53, 35, 9, 0), (8, 40, 10, 0), (30, 16, 10, 0), (14, 53, 8, 0),
         (44, 46, 9, 0),
-        (14, 24, 10, 1), (46, 16, 9, 1), (58, 28, 8, 1), (26, 42, 10, 1), (40, 36, 9, 1), (4, 30, 8, 1),
-        (30, 28, 10, 2), (18, 46, 9, 2), (50, 44, 7, 2), (62, 38, 6, 2), (8, 56, 7, 2), (36, 52, 7, 2),
-        (22, 18, 8, 3), (38, 12, 7, 3), (52, 22, 7, 3), (28, 56, 6, 3), (44, 30, 7, 3), (6, 46, 6, 3),
-        (12, 34, 7, 3), (34, 40, 6, 3), (20, 60, 5, 3), (56, 48, 5, 3),
-        (72, 38, 4, 2), (79, 45, 4, 3), (66, 44, 4, 3),
+        (15, 24, 10, 1), (47, 16, 8, 1), (58, 29, 7, 1), (26, 42, 11, 1), (40, 36, 9, 1), (4, 30, 7, 1),
+        (31, 28, 10, 2), (18, 46, 8, 2), (50, 44, 7, 2), (62, 38, 5, 2), (8, 56, 6, 2), (36, 52, 7, 2),
+        (22, 17, 8, 3), (39, 12, 6, 3), (52, 22, 7, 3), (28, 57, 5, 3), (44, 30, 8, 3), (6, 46, 5, 3),
+        (12, 34, 7, 3), (34, 41, 5, 3), (20, 61, 4, 3), (56, 48, 5, 3),
+        (72, 38, 4, 2), (79, 45, 3, 3), (66, 44, 4, 3),
     ]
+    levels = {}
     for cx, cy, ry, depth in clumps:
         for y in range(int(cy - ry - 1), int(cy + ry + 2)):
             for x in range(int(cx - ry), int(cx + ry + 1)):
@@ -208,15 +209,26 @@ def foliage(cv):
                 # A ragged rim: the edge of a clump is leaves, not a circle.
                 rim = math.hypot((x + 0.5 - cx) * cv.aspect / ry, (y + 0.5 - cy) / ry)
                 n = leaves(x, y)
-                if rim > 0.78 and n < 0.45:
+                if rim > 0.74 and n < 0.42 + (rim - 0.74):
                     continue
-                # A clump is a volume: its underside sinks to black, its crown
-                # turns light green with yellow tips; the leaf noise is kept
-                # small so the tones stay in bands.
                 below = (y + 0.5 - cy) / ry
-                v += (n - 0.5) * 0.3 - (3 - depth) * 0.06 - 0.35 * max(0.0, below - 0.1)
-                colour = BLACK if v < 0.14 else GREEN if v < 0.56 else LGREEN if v < 0.9 else YELLOW
-                cv.set(x, y, colour)
+                v += (n - 0.5) * 0.25 - 0.4 * max(0.0, below - 0.05)
+                # Depth: the far clumps stay in the dark greens.
+                top = (1.55, 1.9, 2.4, 2.95)[depth]
+                levels[(x, y)] = max(0.0, min(top, 0.35 + v * 2.6 - (3 - depth) * 0.25))
+    blend(cv, levels, [BLACK, GREEN, LGREEN, YELLOW])
+
+
+def silhouette_bough(cv):
+    """A low bough reaching across the moon's shoulder: black twigs and a
+    few leaves, dark against the red."""
+    path = bezier([(33, 98), (42, 90), (49, 84), (56, 81), (60, 80)], 80)
+    tube(cv, path, lambda t: 1.6 * (1 - t) + 0.6, lambda u, t, x, y: BLACK)
+    for x, y in [(58, 78), (59, 78), (60, 79), (61, 79), (57, 79), (55, 80), (54, 79), (62, 80), (63, 81),
+                 (52, 82), (51, 81), (56, 77), (61, 77)]:
+        cv.set(x, y, BLACK)
+    for x, y in [(58, 77), (61, 78), (54, 78)]:
+        cv.set(x, y, GREEN)
 
 
 def caption(cv, row, column):
@@ -232,16 +244,20 @@ def caption(cv, row, column):
 
 def main():
     cv = Canvas(ROWS, seed=2)
+    cv.layered = True
     stars(cv)
     moon(cv)
     hill(cv)
     ruin(cv)
     tree(cv)
     foliage(cv)
+    silhouette_bough(cv)
     for y in range(10):
         cv.px[y] = [BLACK] * COLUMNS
     # The crown's top row stays light: it shares the first record.
     for column in range(1, COLUMNS + 1):
+        for row in range(1, 7):
+            cv.cells.pop((row, column), None)
         cv.px[10][column - 1] = BLACK
         cv.px[11][column - 1] = BLACK
     for column in (27, 28, 29, 38, 39):
@@ -256,7 +272,6 @@ def main():
             if row == 35:
                 cv.clear_cell(row, column)
     caption(cv, 35, 54)
-    print("glow cells", moon_glow(cv))
     return cv
 
 

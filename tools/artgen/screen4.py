@@ -1,4 +1,5 @@
-"""Screen 4: a horned skull lit in yellow, before a red disc in a grey halo."""
+"""Screen 4: a horned skull lit in yellow from the upper left, before a red
+disc that fades into the black, on a stone ledge."""
 
 import math
 
@@ -7,234 +8,372 @@ from shapes import bezier, tube
 
 ROWS = 57
 CX = 39.0
-LIGHT_DIR = (-0.62, -0.42, 0.66)  # from the upper left
-# The bone ramp, dark to light, and where each tone begins.
+LIGHT_DIR = (-0.58, -0.52, 0.63)  # from the upper left, a little in front
+
+# The bone, dark to light: black hollows, brown shadow, yellow, white shine.
 BONE = [BLACK, BROWN, YELLOW, WHITE]
-BONE_FROM = [0.0, 0.16, 0.5, 0.99]
-# Cells whose light lies this close to the brown/yellow step are shaded.
-SOFT = 0.09
+HORN = [BLACK, DGREY, LGREY, WHITE]
+DISC = [BLACK, RED]
 
 
-def backdrop(cv):
-    cy, ry = 56.0, 42.0
-    a = cv.aspect
-    for y in range(12, 104):
-        for x in range(77):
-            r = math.hypot((x + 0.5 - CX) * a, y + 0.5 - cy)
-            if r < ry:
-                cv.set(x, y, RED)
-            elif r < ry + 3:
-                cv.set(x, y, LGREY)
-    # The halo fades out in shades of grey: one cell ring each.
-    for row in range(6, 53):
-        for column in range(1, 78):
-            y = 2 * row - 1.5
-            r = math.hypot((column - 0.5 - CX) * a, y - cy)
-            d = r - (ry + 3)
-            if 0 <= d < 1.8 and row >= 7:
-                cv.cell(row, column, DARK, LGREY, BLACK)
-            elif 1.8 <= d < 3.6 and row >= 8:
-                cv.cell(row, column, MEDIUM, DGREY, BLACK)
+def gauss(x, y, cx, cy, sx, sy):
+    return math.exp(-(((x - cx) / sx) ** 2 + ((y - cy) / sy) ** 2))
 
 
-def ellipsoid(x, y, cx, cy, ry, rx, a):
-    """Height and normal of an ellipsoid at a pixel, or None."""
-    nx = (x + 0.5 - cx) / rx
-    ny = (y + 0.5 - cy) / ry
+def ellipsoid_height(x, y, cx, cy, ry, rx):
+    nx = (x - cx) / rx
+    ny = (y - cy) / ry
     r2 = nx * nx + ny * ny
-    if r2 >= 1.0:
+    return math.sqrt(1.0 - r2) * ry if r2 < 1.0 else None
+
+
+# The head's volumes: cranium, the cheek plane, upper jaw, lower jaw (pixel
+# rows and columns; the lower jaw a little to the right, the head turned a
+# touch).
+PARTS = [
+    (CX - 0.3, 41.0, 27.0, 16.2),
+    (CX, 63.0, 10.5, 16.0),
+    (CX + 0.2, 76.0, 9.5, 11.0),
+    (CX + 0.6, 89.0, 10.5, 10.0),
+]
+
+
+def head_height(x, y):
+    """Height of the bone at a point (in pixel rows), or None off the skull."""
+    best = None
+    for cx, cy, ry, rx in PARTS:
+        h = ellipsoid_height(x, y, cx, cy, ry, rx)
+        if h is not None and (best is None or h > best):
+            best = h
+    if best is None:
         return None
-    nz = math.sqrt(1.0 - r2)
-    return nz * ry, (nx, ny, nz)
+    if y > 95 and abs(x - CX - 0.6) > 7.5 - (y - 95) * 0.6:
+        return None  # the chin narrows
+    h = best
+    # The brow shelf: a ridge across above the eyes, heavier over the left one.
+    for side, weight in ((-1, 1.0), (1, 0.85)):
+        h += 5.5 * weight * gauss(x, y, CX + side * 7.5, 49.0 + side * 0.4, 6.5, 1.8)
+    # Temple hollows on either side of the cranium, over the cheekbones.
+    h -= 7.0 * gauss(x, y, CX - 14.0, 53.0, 2.4, 5.0)
+    h -= 6.0 * gauss(x, y, CX + 13.8, 54.0, 2.2, 4.4)
+    # Cheekbones, and the hollows under the eyes between them and the nose.
+    h += 5.0 * gauss(x, y, CX - 11.5, 67.0, 3.0, 2.4)
+    h += 4.4 * gauss(x, y, CX + 11.6, 67.5, 2.8, 2.2)
+    h -= 4.6 * gauss(x, y, CX - 6.0, 68.0, 2.2, 2.0)
+    h -= 4.0 * gauss(x, y, CX + 6.4, 68.4, 2.0, 1.8)
+    # The hollow of the cheek under the cheekbone, above the jaw.
+    h -= 2.4 * gauss(x, y, CX - 11.5, 76.0, 2.5, 3.0)
+    h -= 2.4 * gauss(x, y, CX + 11.0, 75.0, 2.2, 3.0)
+    return h
+
+
+def normal_at(x, y, a):
+    h0 = head_height(x, y)
+    hx0, hx1 = head_height(x - 0.5, y), head_height(x + 0.5, y)
+    hy0, hy1 = head_height(x, y - 0.5), head_height(x, y + 0.5)
+    if None in (hx0, hx1, hy0, hy1):
+        return None
+    gx = (hx1 - hx0) / a  # per pixel row of distance
+    gy = hy1 - hy0
+    n = (-gx, -gy, 1.0)
+    length = math.sqrt(n[0] ** 2 + n[1] ** 2 + 1.0)
+    return n[0] / length, n[1] / length, n[2] / length
 
 
 def lit(normal):
     lx, ly, lz = LIGHT_DIR
     n = math.sqrt(lx * lx + ly * ly + lz * lz)
-    return max(0.0, (normal[0] * lx + normal[1] * ly + normal[2] * lz) / n)
+    return (normal[0] * lx + normal[1] * ly + normal[2] * lz) / n
 
 
-def bone(v):
-    tone = BONE[0]
-    for colour, start in zip(BONE, BONE_FROM):
-        if v >= start:
-            tone = colour
-    return tone
-
-
-LIGHT_AT = {}
-
-
-def skull(cv):
-    a = cv.aspect
-    parts = [
-        (CX, 42.0, 27.0, 16.0),  # cranium
-        (CX, 64.0, 10.0, 16.5),  # cheekbones
-        (CX, 76.0, 10.0, 10.0),  # upper jaw
-        (CX, 90.0, 11.0, 9.5),  # lower jaw
-    ]
-    mask = set()
+def bone_levels(cv):
+    levels = {}
     for y in range(10, 104):
         for x in range(77):
-            best = None
-            for cx, cy, ry, rx in parts:
-                hit = ellipsoid(x, y, cx, cy, ry, rx, a)
-                if hit and (best is None or hit[0] > best[0]):
-                    best = hit
-            if best is None:
+            px, py = x + 0.5, y + 0.5
+            if head_height(px, py) is None:
                 continue
-            if y > 96 and abs(x + 0.5 - CX) > 8:
+            n = normal_at(px, py, cv.aspect)
+            if n is None:
+                levels[(x, y)] = 1.0  # the very rim: shadow
                 continue
-            mask.add((x, y))
-            # Some light comes back from the red disc: the shadow side stays brown.
-            v = 0.18 + 0.82 * lit(best[1]) - (0.1 if best[1][2] < 0.3 else 0.0)
-            LIGHT_AT[(x, y)] = v
-            cv.set(x, y, bone(v))
-    cv.outline(mask, BLACK)
-    return mask
+            v = lit(n)
+            # Light thrown back from the red disc keeps the far side brown.
+            v += 0.12 * max(0.0, n[0])
+            # Mostly brown or yellow, the planes meeting in a short blend.
+            level = 1.0 + min(1.0, max(0.0, (v - 0.38) / 0.3))
+            if v > 0.985:
+                level = 3.0  # the shine
+            levels[(x, y)] = min(3.0, level)
+    return levels
 
 
-def features(cv):
+def carve(levels, test, value):
+    for p in list(levels):
+        if test(p[0] + 0.5, p[1] + 0.5):
+            levels[p] = value
+
+
+def eyes(cv, levels):
+    """Sockets under the brow, each its own shape, a cold glow deep inside,
+    round and uneven, fading out through the shades."""
     a = cv.aspect
-    # Eye sockets under a scowling brow: black hollows, a cold glow inside.
-    for side in (-1, 1):
-        ex = CX + side * 8.0
-        for y in range(44, 72):
-            for x in range(int(ex - 8), int(ex + 9)):
-                dx, dy = (x + 0.5 - ex) * a / 10.0, (y + 0.5 - 58.0) / 8.0
-                brow = dy < -0.35 + side * dx * -0.6  # the inner corners slant down
-                r = math.hypot(dx, dy)
-                if r < 0.95 and not brow:
-                    cv.set(x, y, BLACK)
-                elif r < 1.12 and not brow and dy > 0:
-                    cv.set(x, y, DGREY)
-        for y in range(55, 63):
-            for x in range(int(ex - 3), int(ex + 4)):
-                r = math.hypot((x + 0.5 - ex) * a, (y + 0.5 - 59.0))
-                if r < 1.2:
-                    cv.set(x, y, WHITE)
-                elif r < 2.4:
-                    cv.set(x, y, LCYAN)
-                elif r < 3.6:
-                    cv.set(x, y, CYAN)
-                elif r < 4.4:
-                    cv.set(x, y, LBLUE)
-    # The nose: an inverted heart of shadow.
-    for y in range(66, 77):
-        w = 2.6 * (y - 65) / 11.0 + 0.4
-        for x in range(int(CX - 4), int(CX + 5)):
-            d = abs(x + 0.5 - CX)
-            if d <= w and not (y > 73 and d < 0.6):
-                cv.set(x, y, BLACK)
-    # Teeth: upper and lower rows with dark gaps; the mouth's line between.
-    for y in range(79, 91):
-        for x in range(int(CX - 9), int(CX + 10)):
-            dx = x + 0.5 - CX
-            if abs(dx) > 9.5 - (y - 79) * 0.15:
-                continue
-            if y == 85:
-                cv.set(x, y, BLACK)
-                continue
-            gap = int(dx + 20) % 3 == 0
-            if gap:
-                cv.set(x, y, DGREY if y in (80, 89) else BLACK)
-            else:
-                # Each tooth lit on its left, its far side and the back ones brown.
-                lit_tooth = dx < 2 and int(dx + 20) % 3 == 1
-                cv.set(x, y, (WHITE if y in (80, 86) and lit_tooth else YELLOW) if dx < 5 else BROWN)
-    # A light red gem set in the brow, and a crack across the crown.
-    for (x, y, c) in [(39, 36, LRED), (38, 36, LRED), (39, 37, RED), (38, 37, LRED), (40, 36, RED),
-                      (37, 36, RED), (39, 35, WHITE)]:
-        cv.set(x, y, c)
-    crack = [(48, 18), (47, 20), (49, 22), (48, 24), (50, 26), (49, 28), (51, 30), (52, 32)]
-    for (x, y) in crack:
-        cv.set(x, y, BLACK)
-        cv.set(x, y + 1, BLACK)
-        cv.set(x + 1, y + 1, DGREY)
+    sockets = [  # centre, radius across (columns) and down (pixel rows), tilt
+        (CX - 8.0, 58.6, 4.9, 7.6, 0.16),
+        (CX + 8.1, 59.2, 4.6, 7.1, -0.2),
+    ]
+    hollow = set()
+    for ex, ey, rx, ry, tilt in sockets:
+        def inside(x, y, ex=ex, ey=ey, rx=rx, ry=ry, tilt=tilt):
+            dx, dy = (x - ex) / rx, (y - ey) / ry
+            # The brow presses the top flat; the outer corner droops.
+            dy -= tilt * dx
+            ang = math.atan2(dy, dx)
+            wobble = 1.0 + 0.07 * math.sin(3 * ang + ex) + 0.05 * math.cos(5 * ang)
+            return dx * dx + (dy * 1.25 if dy < 0 else dy) ** 2 < wobble * wobble
 
-
-def soften(cv):
-    """Shade cells where the bone turns from brown to yellow: the tone of
-    the cell's light, as a quarter, half or three quarters of yellow."""
-    step = BONE_FROM[2]
-    for row in range(7, ROWS):
-        for column in range(1, 78):
-            ys = (2 * row - 2, 2 * row - 1)
+        for p in levels:
+            if inside(p[0] + 0.5, p[1] + 0.5):
+                hollow.add(p)
+        # The socket's rim below darkens into it.
+        for p in list(levels):
+            if p not in hollow and any((p[0] + dx, p[1] + dy) in hollow for dx, dy in ((0, -1), (0, -2), (1, -1), (-1, -1))):
+                levels[p] = min(levels[p], 1.0)
+    for p in hollow:
+        levels[p] = 0.0
+    # The glow: its own centre in each socket, off true, its rim uneven,
+    # fading out through the shades into the dark of the socket.
+    glows = [(CX - 8.6, 59.4, 3.7), (CX + 7.7, 60.2, 3.2)]
+    for row in range(25, 35):
+        for column in range(20, 60):
             x = column - 1
-            if any((x, y) not in LIGHT_AT for y in ys):
-                continue
-            if any(cv.get(x, y) not in (BROWN, YELLOW) for y in ys):
-                continue  # the features drew here
-            v = sum(LIGHT_AT[(x, y)] for y in ys) / 2
-            d = (v - step) / SOFT
-            if -1.0 < d < 1.0:
-                char = LIGHT if d < -0.33 else MEDIUM if d < 0.33 else DARK
-                cv.cell(row, column, char, YELLOW, BROWN)
+            ys = (2 * row - 2, 2 * row - 1)
+            for gx, gy, r in glows:
+                ds = []
+                for y in ys:
+                    d = math.hypot((x + 0.5 - gx) * a, y + 0.5 - gy)
+                    ang = math.atan2(y + 0.5 - gy, (x + 0.5 - gx) * a)
+                    ds.append(d / r / (1.0 + 0.14 * math.sin(2 * ang + gx) + 0.08 * math.cos(3 * ang)))
+                if min(ds) > 2.1 or not all((x, y) in hollow for y in ys):
+                    continue
+                if max(ds) < 1.0:
+                    for y, d in zip(ys, ds):
+                        cv.set(x, y, WHITE if d < 0.32 else LCYAN if d < 0.68 else CYAN)
+                else:
+                    d = sum(ds) / 2
+                    if d < 1.2:
+                        cv.cell(row, column, DARK, CYAN)
+                    elif d < 1.45:
+                        cv.cell(row, column, MEDIUM, CYAN)
+                    elif d < 1.75:
+                        cv.cell(row, column, LIGHT, CYAN)
+                    elif d < 2.05:
+                        cv.cell(row, column, LIGHT, BLUE)
+                    else:
+                        continue
+                for y in ys:
+                    levels.pop((x, y), None)
+                break
+    return hollow
 
 
-def horn_shade(u, t, x, y):
-    # Chrome across the horn, lit side white; rings every so often along it.
-    ring = int(t * 11) % 3 == 2 and -0.7 < u < 0.75
-    if u > 0.78:
-        return BLACK
-    if u > 0.25:
-        return DGREY
-    if u < -0.4:
-        return LGREY if ring else WHITE
-    return DGREY if ring else LGREY
+def nose(levels):
+    def inside(x, y):
+        if not 66.5 <= y < 77.5:
+            return False
+        t = (y - 66.5) / 11.0
+        w = 0.5 + 2.7 * math.sin(min(1.0, t * 1.25) * math.pi / 2)
+        if t > 0.8:
+            w *= 1.0 - (t - 0.8) * 2.2
+        d = x - CX - 0.2
+        # Two nostrils: the septum's ridge shows at the foot.
+        if t > 0.62 and abs(d - 0.3) < 0.55:
+            return False
+        return -w * 1.08 < d < w
+
+    carve(levels, inside, 0.0)
+    # The bone round the nose falls away into it.
+    for p in list(levels):
+        if levels[p] > 0 and any(levels.get((p[0] + dx, p[1] + dy), 1) == 0.0 for dx, dy in ((1, 0), (-1, 0), (0, 1))):
+            levels[p] = min(levels[p], 1.2)
+
+
+# Teeth, one by one: (left column, width, top, bottom), the upper row hanging
+# over the lower. Each differs; one upper tooth is broken short, one lower
+# lost.
+UPPER_TEETH = [(29, 3, 79, 85), (33, 3, 79, 87), (37, 4, 79, 88), (42, 3, 79, 86), (46, 2, 79, 84)]
+LOWER_TEETH = [(31, 3, 87, 92), (35, 3, 89, 92), (40, 3, 89, 92), (44, 2, 87, 91), (47, 2, 86, 90)]
+
+
+def teeth(cv, levels):
+    # The mouth behind the teeth: black from the upper jaw to the lower.
+    for y in range(80, 93):
+        for x in range(28, 50):
+            if (x, y) in levels and 28.5 < x < 49.5 - (y - 78) * 0.05:
+                levels[(x, y)] = 0.0
+    for rows, upper in ((LOWER_TEETH, False), (UPPER_TEETH, True)):
+        for left, width, top, bottom in rows:
+            for y in range(top, bottom + 1):
+                for x in range(left, left + width):
+                    # Rounded at the free end; lit on the left, the far side brown.
+                    end = bottom if upper else top
+                    if y == end and (x == left or x == left + width - 1):
+                        continue
+                    far = x - left == width - 1 and x > CX + 1 or x > CX + 7
+                    v = 1.0 if far else 2.0 if upper else 1.6  # the lower row in the upper's shade
+                    if x < CX - 1 and x == left and (y == top + 2 if upper else y == top + 1):
+                        v = 3.0
+                    if (upper and y == top) or (not upper and y == bottom):
+                        v = min(v, 1.0)  # the gum line
+                    levels[(x, y)] = max(1.0, v)
+            if upper:
+                # The bite: the upper tooth's tip stands clear of the lower row.
+                for x in range(left, left + width):
+                    if (x, bottom + 1) in levels:
+                        levels[(x, bottom + 1)] = 0.0
+
+
+def brow_shine(levels):
+    """The highlight along the brow shelf's lit top, broken, longer on the
+    left where the light falls."""
+    for x0, x1 in ((CX - 12, CX - 7), (CX - 5, CX - 3)):
+        for x in range(int(x0), int(x1)):
+            for y in (46, 47):
+                if levels.get((x, y), 0) >= 1.6:
+                    levels[(x, y)] = 3.0
+
+
+def crack(levels):
+    crack = [(48, 18), (47, 19), (47, 20), (49, 22), (48, 23), (50, 25), (50, 26), (49, 28), (51, 30), (52, 32), (53, 33)]
+    for (x, y) in crack:
+        levels[(x, y)] = 0.0
+        if (x + 1, y + 1) in levels:
+            levels[(x + 1, y + 1)] = min(levels[(x + 1, y + 1)], 1.0)
+    branch = [(50, 27), (52, 27), (53, 28)]
+    for (x, y) in branch:
+        levels[(x, y)] = 0.0
+
+
+def backdrop(cv):
+    """The red disc, lit evenly, its rim fading through the shades."""
+    cy, ry = 54.0, 43.0
+    a = cv.aspect
+    for row in range(6, 52):
+        for column in range(1, 78):
+            x, y = column - 1, 2 * row - 1
+            r = math.hypot((x + 0.5 - CX) * a, y - cy)
+            # The rim is ragged, as if the glow flickered.
+            ragged = ry + 1.4 * math.sin(math.atan2(y - cy, x - CX) * 7 + 0.6)
+            d = r - ragged
+            if d < -1.0:
+                cv.set(x, 2 * row - 2, RED)
+                cv.set(x, 2 * row - 1, RED)
+            elif d < 0.9:
+                cv.cell(row, column, DARK, RED)
+            elif d < 2.6:
+                cv.cell(row, column, MEDIUM, RED)
+            elif d < 4.6 or d < 6.0 and row == 51:
+                cv.cell(row, column, LIGHT, RED)
+
+
+def horn_levels(cv, side, rings, pts, thick):
+    levels = {}
+    path = bezier(pts, 160)
+
+    def shade(u, t, x, y):
+        # Across the horn: lit side white, falling to dark grey and black;
+        # along it, raised rings at irregular places, darker in their groove.
+        v = 2.7 - 1.6 * (u + 1.0) * 0.9
+        for at, width in rings:
+            d = (t - at) / width
+            if -1.0 < d < 0.4:
+                v -= 1.3 * (1.0 - abs(d))  # the groove
+            elif 0.4 <= d < 1.2:
+                v += 0.7  # the ring's lit edge
+        if t > 0.9:
+            v += 0.4
+        levels[(x, y)] = max(0.3, min(3.0, v))
+        return None
+
+    tube(cv, path, lambda t: thick * (1 - t) ** 0.9 + 0.8, shade)
+    return levels
 
 
 def horns(cv):
-    for side in (-1, 1):
-        pts = [(CX + side * 13, 38), (CX + side * 28, 40), (CX + side * 38, 26), (CX + side * 30, 11)]
-        path = bezier(pts, 140)
-        tube(cv, path, lambda t: 6.5 * (1 - t) + 1.0, horn_shade)
+    left = horn_levels(cv, -1, [(0.13, 0.045), (0.27, 0.04), (0.35, 0.03), (0.52, 0.04), (0.6, 0.03), (0.77, 0.035)],
+                       [(CX - 12, 39), (CX - 28, 42), (CX - 39, 25), (CX - 31, 10)], 6.8)
+    right = horn_levels(cv, 1, [(0.09, 0.04), (0.23, 0.045), (0.38, 0.03), (0.46, 0.035), (0.68, 0.04)],
+                        [(CX + 12, 38), (CX + 27, 43), (CX + 37, 28), (CX + 32, 12)], 6.4)
+    for levels in (left, right):
+        for x, y in levels:
+            cv.cells.pop((y // 2 + 1, x + 1), None)
+        blend(cv, levels, HORN)
+    return left, right
 
 
 def ledge(cv):
-    cracks = Noise(51, 3.0, 1.0)
-    for y in range(104, 114):
+    """A slab of stone: its top edge lit, its face grey with a few cracks
+    running down, the skull's shadow on it."""
+    cracks = [(6, 106, 3), (19, 105, 5), (23, 108, 2), (35, 106, 4), (51, 105, 6), (58, 107, 2), (66, 106, 4), (73, 105, 3)]
+    levels = {}
+    for y in range(104, 113):
         for x in range(77):
             if y == 104:
-                c = WHITE if x < 24 else LGREY
-            elif y == 105:
-                c = LGREY if x % 9 else DGREY
-            elif y == 113:
-                c = BLACK
+                v = 3.0 if x < 30 else 2.6 - 0.6 * (x - 30) / 46.0
+            elif y < 107:
+                v = 2.0
             else:
-                n = cracks(x, y)
-                c = BLACK if n > 0.74 else LGREY if n < 0.22 else DGREY
-            cv.set(x, y, c)
-    # The skull's shadow on the stone.
-    for x in range(30, 50):
-        cv.set(x, 104, DGREY)
-        if 33 <= x <= 46:
-            cv.set(x, 105, DGREY)
+                v = 2.0 - 0.12 * (y - 106) - 0.25 * (x / 76.0)
+            levels[(x, y)] = v
+    for x, y, length in cracks:
+        for k in range(length):
+            p = (x + (k + x) % 3 // 2, y + k)
+            if p in levels:
+                levels[p] = 0.6
+                q = (p[0] + 1, p[1])
+                if q in levels:
+                    levels[q] = min(levels[q], 1.4)
+    # The skull's shadow, soft at its ends.
+    for (x, y), v in list(levels.items()):
+        d = abs(x + 0.5 - CX - 2.0)
+        if y < 109 and d < 13.0:
+            levels[(x, y)] = min(v, 1.0 + max(0.0, (d - 8.0) / 5.0) * 1.5)
+    blend(cv, levels, HORN)
 
 
 def caption(cv):
+    # The tag on the black below the disc's rim, left of the jaw, over the stone.
     draw_caption(cv, 52, 3, lambda i, ch: (LCYAN if ch.isupper() else CYAN) if i < 12 else LBLUE)
-
 
 
 def main():
     cv = Canvas(ROWS, seed=4)
     backdrop(cv)
     horns(cv)
-    skull(cv)
-    features(cv)
-    soften(cv)
+    levels = bone_levels(cv)
+    # The bone's rim: brown against the disc.
+    edge = {p for p in levels if any((p[0] + dx, p[1] + dy) not in levels for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))}
+    for p in edge:
+        levels[p] = min(levels[p], 1.0)
+    eyes(cv, levels)
+    nose(levels)
+    teeth(cv, levels)
+    crack(levels)
+    brow_shine(levels)
+    for p in levels:
+        cv.set(p[0], p[1], BLACK)
+        row, column = p[1] // 2 + 1, p[0] + 1
+        cv.cells.pop((row, column), None)
+    blend(cv, levels, BONE)
     ledge(cv)
-    for column in range(1, 31):
-        cv.clear_cell(52, column)
     caption(cv)
     for y in range(10):
         cv.px[y] = [BLACK] * COLUMNS
     # Row 6 shares the first record with the clear: only the horns' tips.
     for column in range(1, 81):
         cv.clear_cell(6, column)
-    cv.cell(6, 9, LOWER, WHITE)
-    cv.cell(6, 70, LOWER, WHITE)
+    cv.cell(6, 9, LOWER, LGREY)
+    cv.cell(6, 72, LOWER, DGREY)
     for row in range(1, ROWS + 1):
         for column in (78, 79, 80):
             cv.clear_cell(row, column)
