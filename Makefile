@@ -12,8 +12,18 @@ ASAN_WARNINGS := -Wno-maybe-uninitialized
 # `make fuzz`: every libFuzzer harness (clang) for FUZZ_SECONDS each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# `make web`: the page, its script and its WebAssembly module in WEB_SITE,
+# built with Debian's emscripten, whose tools find their JavaScript modules
+# in the folder Debian installs Node.js modules to. `make serve` serves it.
+WEB_BUILD ?= $(BUILD)/web-build
+WEB_SITE ?= $(BUILD)/web
+WEB_DRIVER ?= $(BUILD)/web-driver
+WEB_NODE_PATH := $$(dpkg -L node-acorn | grep -m 1 '/nodejs$$')
+PORT ?= 8000
+# The browser test and the page figures need these; without them they are skipped.
+WEB_TOOLS := em++ emcmake node npm chromium
 
-.PHONY: all build with-tests run test bench asan fuzz screenshots clean
+.PHONY: all build with-tests run test bench asan fuzz screenshots web web-if-possible web-driver serve web-figures clean
 
 all: build
 
@@ -41,7 +51,41 @@ run: build
 
 test: with-tests
 	cmake --build $(BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory web-if-possible
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+$(WEB_BUILD)/CMakeCache.txt: | $(BUILD)/CMakeCache.txt
+	bash tools/install-packages.sh test
+	NODE_PATH=$(WEB_NODE_PATH) emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DPRESENTATION_NATIVE_BUILD=$(abspath $(BUILD)) -DPRESENTATION_WEB_OUTPUT=$(abspath $(WEB_SITE))
+
+# The generators run natively: the native build's artc and fontconv first.
+web: | $(BUILD)/CMakeCache.txt $(WEB_BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target artc fontconv
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser test's driver, from the committed lockfile; it fetches no browser.
+web-driver: $(WEB_DRIVER)/node_modules/puppeteer-core/package.json
+
+$(WEB_DRIVER)/node_modules/puppeteer-core/package.json: tests/web/package.json tests/web/package-lock.json
+	mkdir -p $(WEB_DRIVER) && cp tests/web/package.json tests/web/package-lock.json $(WEB_DRIVER)/
+	cd $(WEB_DRIVER) && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+	touch $@
+
+# `make test` builds the page and the driver where the tools are installed.
+web-if-possible: | $(BUILD)/CMakeCache.txt
+	@missing=$$(for t in $(WEB_TOOLS); do command -v $$t >/dev/null || printf ' %s' $$t; done); \
+	if [ -n "$$missing" ]; then echo "web page: not built, missing:$$missing"; \
+	else $(MAKE) --no-print-directory web web-driver; fi
+
+# The page's figures (sizes, first frame, fades, memory) and screenshots.
+web-figures: web web-driver
+	node tests/web/web_figures.cjs $(abspath $(WEB_SITE)) $(abspath $(WEB_DRIVER)) $$(command -v chromium) \
+	  $(abspath $(BUILD))/web-figures
+
+serve: web
+	@echo "serving $(WEB_SITE) at http://127.0.0.1:$(PORT)/ (Ctrl-C ends)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE) $(PORT)
 
 # Every benchmark, one table, then the comparisons; BENCH_ARGS go to Google Benchmark.
 bench: with-tests
@@ -50,7 +94,7 @@ bench: with-tests
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	bash tools/install-packages.sh test
-	$(CONFIGURE) -B $(ASAN_BUILD) -DPRESENTATION_BENCH=OFF \
+	$(CONFIGURE) -B $(ASAN_BUILD) -DPRESENTATION_BENCH=OFF -DPRESENTATION_WEB_TEST=OFF \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE) $(ASAN_WARNINGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
 
 asan: | $(ASAN_BUILD)/CMakeCache.txt

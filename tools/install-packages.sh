@@ -19,7 +19,10 @@ test_packages=(
   tmux                              # the terminal host driven as a user would
   xvfb xdotool x11-utils imagemagick  # the window host under a virtual X server
   clang libclang-rt-14-dev          # the fuzz harnesses
+  emscripten node-acorn nodejs chromium python3  # the web page (make web) and its browser test
 )
+# The browser test installs its driver with npm, which some Node.js packages carry themselves.
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 
 set_name=${1:-test}
 case "$set_name" in

@@ -13,42 +13,6 @@ render::Frame snapshotFrame;
 
 }  // namespace
 
-bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
-                    std::string& badToken) {
-    presses.clear();
-    std::size_t at = 0;
-    while (at < script.size()) {
-        if (script[at] == ' ') {
-            ++at;
-            continue;
-        }
-        std::size_t end = script.find(' ', at);
-        if (end == std::string_view::npos) end = script.size();
-        const std::string_view token = script.substr(at, end - at);
-        std::vector<KeyPress> together;
-        std::size_t from = 0;
-        // "+" alone is the plus key; "a++" is a then plus.
-        while (from < token.size()) {
-            std::size_t plus = token.find('+', from + 1);
-            if (plus == std::string_view::npos) plus = token.size();
-            KeyPress key;
-            if (!parseKeyName(token.substr(from, plus - from), key)) {
-                badToken = std::string(token);
-                return false;
-            }
-            together.push_back(key);
-            from = plus + 1;
-            if (from == token.size() && plus < token.size()) {  // "a+": nothing after the last "+"
-                badToken = std::string(token);
-                return false;
-            }
-        }
-        presses.push_back(std::move(together));
-        at = end;
-    }
-    return true;
-}
-
 bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name) {
     const pc::TextGrid& grid = vga.grid;
     const std::string base = directory + "/" + name;

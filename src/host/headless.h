@@ -22,10 +22,6 @@ struct HeadlessOptions {
     bool failClose = false;
 };
 
-// Parses "a enter f1+f2 break"; on error names the bad token.
-bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
-                    std::string& badToken);
-
 // Writes DIR/NAME.bin (cells, character and attribute, row by row),
 // DIR/NAME.json (mode, geometry, cursor, palette) and DIR/NAME.png (the
 // display as the monitor shows it). False on an I/O error.

@@ -69,6 +69,24 @@ std::uint8_t scanCodeOfCharacter(std::uint8_t character) {
     }
 }
 
+pc::KeyCode usKeyOfCharacter(std::uint8_t character, KeyModifiers modifiers) {
+    pc::KeyCode key{};
+    const bool letter = character >= 'a' && character <= 'z';
+    key.scan = scanCodeOfCharacter(character);
+    if (letter && modifiers.alt) {
+        key.character = 0;  // Alt with a letter has only its scan code
+    } else if (letter && modifiers.ctrl) {
+        key.character = static_cast<std::uint8_t>(character - 'a' + 1);
+    } else if (letter) {
+        key.character = (modifiers.shift != modifiers.capsLock) ? static_cast<std::uint8_t>(character - 'a' + 'A')
+                                                                : character;
+    } else {
+        key.character = modifiers.shift ? shiftedCharacter(character) : character;
+    }
+    if (key.scan == 0) key.scan = scanCodeOfCharacter(key.character);
+    return key;
+}
+
 bool parseKeyName(std::string_view name, KeyPress& key) {
     key = KeyPress{};
     if (name == "break") {
@@ -99,6 +117,42 @@ bool parseKeyName(std::string_view name, KeyPress& key) {
         }
     }
     return false;
+}
+
+bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
+                    std::string& badToken) {
+    presses.clear();
+    std::size_t at = 0;
+    while (at < script.size()) {
+        if (script[at] == ' ') {
+            ++at;
+            continue;
+        }
+        std::size_t end = script.find(' ', at);
+        if (end == std::string_view::npos) end = script.size();
+        const std::string_view token = script.substr(at, end - at);
+        std::vector<KeyPress> together;
+        std::size_t from = 0;
+        // "+" alone is the plus key; "a++" is a then plus.
+        while (from < token.size()) {
+            std::size_t plus = token.find('+', from + 1);
+            if (plus == std::string_view::npos) plus = token.size();
+            KeyPress key;
+            if (!parseKeyName(token.substr(from, plus - from), key)) {
+                badToken = std::string(token);
+                return false;
+            }
+            together.push_back(key);
+            from = plus + 1;
+            if (from == token.size() && plus < token.size()) {  // "a+": nothing after the last "+"
+                badToken = std::string(token);
+                return false;
+            }
+        }
+        presses.push_back(std::move(together));
+        at = end;
+    }
+    return true;
 }
 
 }  // namespace host

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/keyboard.h"
 
@@ -24,6 +26,19 @@ std::uint8_t scanCodeOfCharacter(std::uint8_t character);
 std::uint8_t shiftedCharacter(std::uint8_t character);
 std::uint8_t unshiftedCharacter(std::uint8_t character);
 
+struct KeyModifiers {
+    bool shift = false;
+    bool capsLock = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// What a US keyboard types with the key whose unshifted character is
+// `character` (the main block, space, enter, esc, tab, backspace): Shift and
+// Caps Lock give capitals and the shifted signs, Ctrl a letter's control
+// code, Alt a letter's scan code alone.
+pc::KeyCode usKeyOfCharacter(std::uint8_t character, KeyModifiers modifiers);
+
 struct KeyPress {
     pc::KeyCode code{};
     bool isBreak = false;  // Ctrl-Break
@@ -31,5 +46,10 @@ struct KeyPress {
 
 // One key name: a single character, a name such as "enter" or "f5", or "break".
 bool parseKeyName(std::string_view name, KeyPress& key);
+
+// A key script, "a enter f1+f2 break": each token the keys pressed together
+// at one wait. On error names the bad token.
+bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
+                    std::string& badToken);
 
 }  // namespace host

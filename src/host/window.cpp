@@ -61,20 +61,12 @@ bool pcKeyOfSdlKey(int sdlScancode, int sdlKeycode, std::uint16_t sdlModifiers, 
             break;
     }
     if (character == 0) return false;
-    const bool shift = (sdlModifiers & KMOD_SHIFT) != 0;
-    const bool caps = (sdlModifiers & KMOD_CAPS) != 0;
-    const bool letter = character >= 'a' && character <= 'z';
-    key.scan = scanCodeOfCharacter(character);
-    if (letter && (sdlModifiers & KMOD_ALT)) {
-        key.character = 0;  // Alt with a letter has only its scan code
-    } else if (letter && (sdlModifiers & KMOD_CTRL)) {
-        key.character = static_cast<std::uint8_t>(character - 'a' + 1);
-    } else if (letter) {
-        key.character = (shift != caps) ? static_cast<std::uint8_t>(character - 'a' + 'A') : character;
-    } else {
-        key.character = shift ? shiftedCharacter(character) : character;
-    }
-    if (key.scan == 0) key.scan = scanCodeOfCharacter(key.character);
+    KeyModifiers modifiers;
+    modifiers.shift = (sdlModifiers & KMOD_SHIFT) != 0;
+    modifiers.capsLock = (sdlModifiers & KMOD_CAPS) != 0;
+    modifiers.ctrl = (sdlModifiers & KMOD_CTRL) != 0;
+    modifiers.alt = (sdlModifiers & KMOD_ALT) != 0;
+    key = usKeyOfCharacter(character, modifiers);
     return true;
 }
 

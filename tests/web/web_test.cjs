@@ -1,0 +1,153 @@
+// The web page in Debian's Chromium, headless: at every key wait and at the
+// end the canvas holds exactly the headless snapshot's picture of the same
+// wait; keys typed in the page reach the program as the same key codes as
+// the same keys given to a headless run; the show allocates no memory once
+// started; bad page parameters and a missing module are one plain line.
+//   node web_test.cjs SITE PRESENTATION DRIVER_DIR CHROMIUM WORK_DIR
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const common = require("./common.cjs");
+
+const [site, presentation, driverDir, chromium, work] = process.argv.slice(2);
+
+// Typed when the page blocks for its Nth key wait (1-based); "tap" clicks the page.
+const scenarios = [
+  { name: "vga", query: "?trace", keys: ["KeyA", "ArrowUp", null, "Space", "tap"], script: "a up space space",
+    args: [], exitCode: 0 },
+  { name: "ega", query: "?adapter=ega&trace", keys: ["tap", "tap", "tap", "tap", "tap"], script: "",
+    args: ["--adapter", "ega"], exitCode: 0 },
+  // The letter is typed as soon as the page has loaded, before the first screen has ended.
+  { name: "break", query: "?trace", early: "KeyA", keys: [null, "Control+KeyC"], script: "a break",
+    args: [], exitCode: 255 },
+];
+
+function readKeyCodes(trace) {
+  return trace.filter(line => / readKey /.test(line)).map(line => line.split(" ")[2]);
+}
+
+async function press(page, key) {
+  if (key === "tap") {
+    await page.mouse.click(200, 200);
+  } else if (key.startsWith("Control+")) {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(key.slice("Control+".length));
+    await page.keyboard.up("Control");
+  } else {
+    await page.keyboard.press(key);
+  }
+}
+
+async function canvasAt(page, name) {
+  const base64 = await page.evaluate(name => {
+    const data = window.presentation.canvasAt[name];
+    if (!data) return null;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  }, name);
+  return base64 === null ? null : Buffer.from(base64, "base64");
+}
+
+function assertSamePicture(canvas, pngFile, what) {
+  const expected = common.readPng(pngFile);
+  assert.ok(canvas, `${what}: the page kept no canvas`);
+  assert.equal(canvas.length, expected.rgba.length, `${what}: the canvas is not ${expected.width}x${expected.height}`);
+  if (!canvas.equals(expected.rgba)) {
+    let differing = 0, first = -1;
+    for (let i = 0; i < canvas.length; i += 4) {
+      if (canvas.readUInt32LE(i) !== expected.rgba.readUInt32LE(i)) {
+        if (first < 0) first = i / 4;
+        ++differing;
+      }
+    }
+    assert.fail(`${what}: ${differing} pixels differ from ${pngFile}, the first at ` +
+                `(${first % expected.width}, ${Math.floor(first / expected.width)})`);
+  }
+}
+
+async function runScenario(puppeteer, server, scenario) {
+  const expected = common.headless(presentation, path.join(work, scenario.name),
+                                   [...scenario.args, ...(scenario.script ? ["--keys", scenario.script] : [])]);
+  const browser = await common.launch(puppeteer, chromium);
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", error => errors.push(String(error)));
+    page.on("console", message => { if (message.type() === "error") errors.push(message.text()); });
+    await page.goto(common.siteUrl(server, scenario.query));
+    if (scenario.early) await press(page, scenario.early);
+    for (let wait = 1; wait <= scenario.keys.length; ++wait) {
+      const key = scenario.keys[wait - 1];
+      if (key === null) continue;  // the wait is served by a key typed before
+      await common.until(page, `window.presentation.keyWaits === ${wait} && window.presentation.waitingForKey`,
+                         `${scenario.name}: key wait ${wait}`);
+      await press(page, key);
+    }
+    await common.until(page, "window.presentation.ended && window.presentation.canvasAt.end",
+                       `${scenario.name}: the end`);
+    const state = await page.evaluate(() => window.presentation);
+    assert.equal(state.exitCode, expected.code, `${scenario.name}: exit code`);
+    assert.equal(state.line, null, `${scenario.name}: the page shows a line`);
+    assert.deepEqual(errors, [], `${scenario.name}: errors in the page`);
+    assert.deepEqual(readKeyCodes(state.trace), readKeyCodes(expected.trace),
+                     `${scenario.name}: the key codes the program read`);
+    const waits = fs.readdirSync(path.join(work, scenario.name)).filter(name => /^wait-\d+\.png$/.test(name)).length;
+    assert.equal(state.keyWaits, waits, `${scenario.name}: key waits`);
+    for (let wait = 1; wait <= waits; ++wait)
+      assertSamePicture(await canvasAt(page, `wait-${wait}`), path.join(work, scenario.name, `wait-${wait}.png`),
+                        `${scenario.name}: key wait ${wait}`);
+    assertSamePicture(await canvasAt(page, "end"), path.join(work, scenario.name, "end.png"), `${scenario.name}: end`);
+    assert.equal(state.heapAtEnd, state.heapAtStart, `${scenario.name}: the heap grew during the show`);
+    assert.equal(state.memoryAtEnd, state.memoryAtStart, `${scenario.name}: the memory grew during the show`);
+    console.log(`${scenario.name}: ${waits} key waits and the end as the headless snapshots, key codes ` +
+                readKeyCodes(state.trace).join(","));
+  } finally {
+    await browser.close();
+  }
+}
+
+// A page that cannot start the show says why in one line and nothing else.
+async function checkLines(puppeteer, server) {
+  const cases = [
+    { folder: "/no-wasm/", query: "", line: "The show could not be loaded: presentation.wasm is missing or damaged." },
+    { folder: "/", query: "?adapter=cga", line: "Bad page address: unknown adapter 'cga' (vga or ega)." },
+    { folder: "/", query: "?start-mode=zz",
+      line: "Bad page address: --start-mode needs a video mode in hex (3, 7, 1, 13, 103)." },
+  ];
+  const browser = await common.launch(puppeteer, chromium);
+  try {
+    for (const { folder, query, line } of cases) {
+      const page = await browser.newPage();
+      const pageErrors = [];
+      page.on("pageerror", error => pageErrors.push(String(error)));
+      await page.goto(common.siteUrl(server, query, folder));
+      await common.until(page, "window.presentation.line !== null", `${folder}${query}: a line`, 10000);
+      const shown = await page.evaluate(() => ({
+        text: document.body.innerText.trim(),
+        canvasHidden: document.getElementById("screen").hidden,
+      }));
+      assert.equal(shown.text, line, `${folder}${query}: the page's text`);
+      assert.ok(shown.canvasHidden, `${folder}${query}: the canvas is still shown`);
+      assert.deepEqual(pageErrors, [], `${folder}${query}: errors in the page`);
+      await page.close();
+    }
+    console.log(`lines: ${cases.length} pages that cannot start the show say why in one line`);
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  const puppeteer = common.loadPuppeteer(driverDir);
+  const server = await common.serve(site);
+  try {
+    await Promise.all([...scenarios.map(s => runScenario(puppeteer, server, s)), checkLines(puppeteer, server)]);
+  } finally {
+    server.close();
+  }
+})().catch(error => {
+  console.error(error.message || error);
+  process.exit(1);
+});
