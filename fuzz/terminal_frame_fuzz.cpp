@@ -1,11 +1,11 @@
 // The terminal frames under any sequence of display changes: cells, console
 // writes (with their scrolling), palette registers, mode switches, cursor
-// shapes, terminal resizes and redraws.
+// shapes, terminal resizes and redraws, in each way of writing colours.
 //
 // Checked for every frame: it holds nothing but our own sequences and
 // printable UTF-8; read back through a terminal emulator (libvterm), the
 // terminal shows the display: glyphs, the colours that can be seen, the
-// cursor.
+// cursor; nothing outside the display is coloured.
 #include <vterm.h>
 
 #include <cstddef>
@@ -24,9 +24,32 @@ namespace {
 
 using host::ColourDepth;
 
+// A palette entry: "OSC 4 ; index ; rgb:hh/hh/hh ST", `at` on the ESC.
+std::size_t paletteEntryLength(std::span<const std::uint8_t> bytes, std::size_t at) {
+    static constexpr char shape[] = "\x1b]4;#;rgb:xx/xx/xx\x1b\\";  // # one or two digits, x a hex digit
+    std::size_t i = at;
+    for (const char* p = shape; *p; ++p) {
+        if (i >= bytes.size()) return 0;
+        const char b = static_cast<char>(bytes[i]);
+        if (*p == '#') {
+            if (b < '0' || b > '9') return 0;
+            ++i;
+            if (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+        } else if (*p == 'x') {
+            if (!((b >= '0' && b <= '9') || (b >= 'a' && b <= 'f'))) return 0;
+            ++i;
+        } else {
+            if (b != *p) return 0;
+            ++i;
+        }
+    }
+    return i - at;
+}
+
 // Our own sequences: CSI with decimal parameters, "?" only in the modes we
-// set, " q" for the cursor style; nothing else. `at` is on the ESC.
+// set, " q" for the cursor style, palette entries; nothing else. `at` is on the ESC.
 std::size_t ownSequenceLength(std::span<const std::uint8_t> bytes, std::size_t at) {
+    if (at + 1 < bytes.size() && bytes[at + 1] == ']') return paletteEntryLength(bytes, at);
     if (at + 2 >= bytes.size() || bytes[at + 1] != '[') return 0;
     std::size_t i = at + 2;
     const bool privateMode = bytes[i] == '?';
@@ -123,6 +146,14 @@ void checkShown(Terminal& term, const pc::VgaAdapter& vga, const host::TerminalF
                 std::abort();  // another background
         }
     }
+    // Nothing beside or below the display is coloured.
+    for (int row = 0; row < frame.terminalRows(); ++row) {
+        for (int column = row < rows ? columns : 0; column < frame.terminalColumns(); ++column) {
+            VTermScreenCell got{};
+            vterm_screen_get_cell(term.screen, VTermPos{row, column}, &got);
+            if (colourValue(got.bg) != 0xFFFFFFFFu) std::abort();
+        }
+    }
     const int cursorRow = vga.grid.cursorRow - top;
     const int startLine = vga.cursorStart & 0x1F, endLine = vga.cursorEnd & 0x1F;
     const bool shown = !pc::cursorHidden(vga) && startLine <= endLine && cursorRow >= 0 && cursorRow < rows &&
@@ -147,7 +178,8 @@ struct Input {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in{data, size};
-    const ColourDepth depth = (in.next() & 1) ? ColourDepth::palette256 : ColourDepth::trueColour;
+    constexpr ColourDepth depths[] = {ColourDepth::trueColour, ColourDepth::palette256, ColourDepth::terminalPalette};
+    const ColourDepth depth = depths[in.next() % 3];
     int terminalRows = 1 + in.next() % 60, terminalColumns = 1 + in.next() % 100;
 
     static pc::VgaAdapter vga;

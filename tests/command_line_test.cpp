@@ -1,6 +1,8 @@
 // Key scripts and options of the command line.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "presentation/command_line.h"
 
 namespace {
@@ -25,6 +27,15 @@ TEST(KeyScript, NamesGiveTheirBiosCodes) {
         EXPECT_EQ(presses[0][0].code.character, k.character) << k.token;
         EXPECT_EQ(presses[0][0].code.scan, k.scan) << k.token;
     }
+}
+
+TEST(Help, SaysFirstWhatTheKeysDoAndWhatTheShowIsMadeFor) {
+    const std::string help = usageText;
+    for (const char* phrase : {"Any key goes on", "arrow or function key goes on two\nscreens",
+                               "Ctrl-C at a key\nwait ends the show", "made for 80x50",
+                               "the rows around the cursor are shown"})
+        EXPECT_NE(help.find(phrase), std::string::npos) << phrase;
+    EXPECT_LT(help.find("Any key"), help.find("--headless  ")) << "before the options";
 }
 
 TEST(KeyScript, GroupsBreaksAndBadTokens) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <span>
 
 #include <string>
 #include <vector>
@@ -24,12 +25,16 @@ struct Collected final : host::KeySink {
         std::snprintf(text, sizeof text, "%02X:%02X", press.code.character, press.code.scan);
         keys.push_back(text);
     }
+    void paletteReported(int index, std::span<const std::uint8_t> spec) override {
+        keys.push_back("palette " + std::to_string(index) + " " + std::string(spec.begin(), spec.end()));
+    }
+    void attributesReported() override { keys.push_back("attributes"); }
 };
 
 struct Case {
     const char* name;
     std::string bytes;
-    std::vector<std::string> keys;  // "character:scan" in hex, or "break"
+    std::vector<std::string> keys;  // "character:scan" in hex, "break", or an answer of the terminal's
 };
 
 
@@ -102,7 +107,17 @@ const std::vector<Case>& cases() {
         {"keypad enter", "\x1bOM", {"0D:1C"}},
         {"keypad digit", "\x1bOp", {"30:52"}},
         {"bracketed paste marker swallowed", "\x1b[200~", {}},
-        {"device attributes reply swallowed", "\x1b[?1;2c", {}},
+        {"device attributes answer", "\x1b[?62;22c", {"attributes"}},
+        {"palette answer ended by ST", "\x1b]4;1;rgb:aaaa/0000/0000\x1b\\", {"palette 1 rgb:aaaa/0000/0000"}},
+        {"palette answer ended by BEL", "\x1b]4;15;rgb:ff/ff/ff\a", {"palette 15 rgb:ff/ff/ff"}},
+        {"palette answers between keys", "a\x1b]4;0;rgb:00/00/00\x1b\\b\x1b[?1;2cc",
+         {"61:1E", "palette 0 rgb:00/00/00", "62:30", "attributes", "63:2E"}},
+        {"palette answer beyond colour 15 swallowed", "\x1b]4;16;rgb:00/00/00\x1b\\", {}},
+        {"other string answers swallowed", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b]10;?\a", {}},
+        {"overlong string swallowed whole", "\x1b]4;1;" + std::string(80, 'f') + "\x1b\\x", {"78:2D"}},
+        {"string cut off by the break key", "\x1b]4;1;rgb:\x03", {"break"}},
+        {"string cut off by a sequence", "\x1b]4;1;rgb\x1b[A", {"00:48"}},
+        {"alt ] typed alone", "\x1b]", {"00:1B"}},
         {"mouse report swallowed", "\x1b[<0;10;5M", {}},
         {"unknown final swallowed", "\x1b[99X", {}},
         {"overlong sequence swallowed whole", "\x1b[" + std::string(40, '1') + "~z", {"7A:2C"}},

@@ -1,6 +1,8 @@
 // Every way the program can end leaves the terminal as it found it: run on
 // a pseudo-terminal, the terminal modes afterwards equal those before, the
-// alternate screen is left, the cursor shown and the colours reset.
+// alternate screen is left, the cursor shown, the colours reset and the
+// terminal's palette given back. The pseudo-terminal answers the palette
+// query as a terminal that can set its palette does, unless told not to.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +16,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -27,12 +30,30 @@ bool sameModes(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// What a terminal answers to the palette query: colour i is rgb:i000/0i00/00i0 (hex digit i).
+std::string paletteAnswer() {
+    std::string answer;
+    for (int i = 0; i < 16; ++i) {
+        char entry[48];
+        std::snprintf(entry, sizeof entry, "\x1b]4;%d;rgb:%x000/0%x00/00%x0\x1b\\", i, i, i, i);
+        answer += entry;
+    }
+    return answer;
+}
+
+struct RunOptions {
+    bool separateOutput = false;     // standard output goes to a second pseudo-terminal
+    bool answerPalette = true;       // the terminal reports its palette (and always its attributes)
+    const char* term = "xterm-256color";
+    std::string terminfo;            // TERMINFO, a folder of compiled entries
+};
+
 // The program on a pseudo-terminal of 80x50, in its own foreground process
 // group under a session leader that passes on how it ended.
 class PtyRun {
 public:
-    // separateOutput: standard output goes to a second pseudo-terminal.
-    explicit PtyRun(bool separateOutput = false) {
+    explicit PtyRun(RunOptions options = {}) : options_(options) {
+        const bool separateOutput = options.separateOutput;
         winsize size{};
         size.ws_row = 50;
         size.ws_col = 80;
@@ -66,6 +87,8 @@ public:
                 dup2(slave_, 2);
                 for (int fd = 3; fd < 64; ++fd) close(fd);
                 setenv("COLORTERM", "truecolor", 1);
+                setenv("TERM", options.term, 1);
+                if (!options.terminfo.empty()) setenv("TERMINFO", options.terminfo.c_str(), 1);
                 execl(PRESENTATION_BINARY, "presentation", static_cast<char*>(nullptr));
                 _exit(127);
             }
@@ -93,6 +116,15 @@ public:
     }
 
     pid_t program() const { return program_; }
+    pid_t leaderPid() const { return leader_; }
+    void markEnded() { ended_ = true; }
+    bool answeredPalette() const { return answered_ && options_.answerPalette; }
+    void resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(slave_, TIOCSWINSZ, &size);
+    }
     termios modesNow() const {
         termios now{};
         tcgetattr(slave_, &now);
@@ -156,9 +188,16 @@ private:
             return false;
         }
         output.append(buffer, static_cast<std::size_t>(n));
+        // The terminal answers the query as it reads it.
+        if (!answered_ && output.find("\x1b[c") != std::string::npos) {
+            answered_ = true;
+            type((options_.answerPalette ? paletteAnswer() : std::string()) + "\x1b[?62;22c");
+        }
         return true;
     }
 
+    RunOptions options_;
+    bool answered_ = false;
     int master_ = -1, slave_ = -1, outputMaster_ = -1, outputSlave_ = -1;
     pid_t leader_ = -1, program_ = -1;
     bool ended_ = false;
@@ -178,7 +217,18 @@ void expectGivenBack(const PtyRun& run, const std::string& path) {
     EXPECT_NE(run.output.find("\x1b[0m", run.output.rfind("\x1b[?2026l")), std::string::npos)
         << path << ": colours not reset";
     EXPECT_TRUE(sameModes(run.modesNow(), run.before)) << path << ": terminal modes differ from before";
+    // Once the palette was set, the last palette sequence is the one that gives it back.
+    if (run.output.find("\x1b]4;") != std::string::npos) {
+        ASSERT_TRUE(run.answeredPalette()) << path << ": the palette set on a terminal that did not report it";
+        const std::string reset = paletteAnswer();
+        const auto given = run.output.rfind(reset);
+        ASSERT_NE(given, std::string::npos) << path << ": the palette is not given back";
+        EXPECT_EQ(run.output.find("\x1b]4;", given + reset.size()), std::string::npos)
+            << path << ": the palette set again after it was given back";
+    }
 }
+
+bool paletteWasSet(const PtyRun& run) { return run.output.find("\x1b]4;0;rgb:00/00/00") != std::string::npos; }
 
 int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
@@ -189,6 +239,7 @@ TEST(TerminalExit, NormalEndLeavesTheCreditsAboveThePrompt) {
     run.type("     ");  // typed ahead: each ends one of the five waits
     const int status = run.waitEnd();
     EXPECT_EQ(exitCodeOf(status), 0);
+    EXPECT_TRUE(paletteWasSet(run)) << "the fades went through the terminal's palette";
     expectGivenBack(run, "normal end");
     const std::string tail = run.output.substr(run.output.rfind("\x1b[?1049l"));
     EXPECT_NE(tail.find("ANSi"), std::string::npos);
@@ -200,6 +251,7 @@ TEST(TerminalExit, BreakKeyWritesTheCaretCAndExits255) {
     ASSERT_TRUE(run.waitQuiet());
     run.type("\x03");
     EXPECT_EQ(exitCodeOf(run.waitEnd()), 255);
+    EXPECT_TRUE(paletteWasSet(run));
     expectGivenBack(run, "break key");
     EXPECT_NE(run.output.substr(run.output.rfind("\x1b[?1049l")).find("^C"), std::string::npos);
 }
@@ -255,7 +307,9 @@ TEST(TerminalExit, StopGivesTheTerminalBackAndContinueTakesItAgain) {
 }
 
 TEST(TerminalExit, TerminalThatHasGoneIsAWriteFault) {
-    PtyRun run(true);  // the keyboard's terminal stays, the display's goes
+    RunOptions options;
+    options.separateOutput = true;  // the keyboard's terminal stays, the display's goes
+    PtyRun run(options);
     ASSERT_TRUE(run.waitQuiet());
     run.type(" ");     // the fade out, then screen 2 is drawn on the console
     run.pumpFor(300);
@@ -274,8 +328,110 @@ TEST(TerminalExit, WithoutATerminalOneLineAndExitCode1) {
     std::ifstream errFile(err), outFile(out);
     const std::string errText((std::istreambuf_iterator<char>(errFile)), std::istreambuf_iterator<char>());
     const std::string outText((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(errText, "presentation: needs a terminal; try --headless\n");
+    EXPECT_EQ(errText, "presentation: needs a terminal that understands ANSI sequences; try --headless\n");
     EXPECT_EQ(outText, "");
+}
+
+TEST(TerminalExit, TerminalThatCannotAddressTheCursorOneLineAndExitCode1) {
+    // A terminal of our own making, known to terminfo, without cursor addressing.
+    const std::string terminfo = testing::TempDir() + "/terminfo-" + std::to_string(getpid());
+    const std::string source = terminfo + ".src";
+    std::ofstream(source) << "nocursor|a terminal that cannot address the cursor,\n\tam, cols#80, bel=^G, cr=\\r,\n";
+    ASSERT_EQ(std::system(("tic -o " + terminfo + " " + source).c_str()), 0);
+    for (const char* term : {"dumb", "nocursor"}) {
+        RunOptions options;
+        options.term = term;
+        options.terminfo = terminfo;
+        PtyRun run(options);
+        EXPECT_EQ(exitCodeOf(run.waitEnd()), 1) << term;
+        EXPECT_NE(run.output.find("presentation: needs a terminal that understands ANSI sequences; try --headless"),
+                  std::string::npos)
+            << term << ": " << run.output;
+        EXPECT_EQ(run.output.find("\x1b["), std::string::npos) << term << ": nothing written for the terminal";
+    }
+    std::filesystem::remove_all(terminfo);
+    std::filesystem::remove(source);
+}
+
+// Every other signal whose default action ends the process gives the
+// terminal back and then ends the process as it would have.
+class EndingSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, RestoresAndDiesOfTheSignal) {
+    const int signalNumber = GetParam();
+    PtyRun run;
+    run.pumpFor(700);
+    kill(run.program(), signalNumber);
+    const int status = run.waitEnd();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << strsignal(signalNumber) << " " << status;
+    expectGivenBack(run, strsignal(signalNumber));
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalExit, EndingSignal,
+                         testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGTRAP, SIGSYS,
+                                         SIGPWR, SIGSTKFLT, SIGIO, SIGRTMIN),
+                         [](const testing::TestParamInfo<int>& signal) {
+                             return signal.param == SIGRTMIN ? std::string("RTMIN") : std::string(sigabbrev_np(signal.param));
+                         });
+
+// A terminal that reads nothing (its output full): the break signals still
+// end the program, at the restore's deadline.
+class StuckTerminal : public testing::TestWithParam<int> {};
+
+TEST_P(StuckTerminal, BreakSignalStillEndsWith255) {
+    const int signalNumber = GetParam();
+    RunOptions options;
+    options.answerPalette = false;  // 24-bit frames fill the terminal's buffer soon
+    PtyRun run(options);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // nothing read meanwhile
+    kill(run.program(), signalNumber);
+    const auto sent = Clock::now();
+    int status = -1;
+    bool ended = false;
+    while (!ended && Clock::now() - sent < std::chrono::seconds(3)) {
+        ended = waitpid(run.leaderPid(), &status, WNOHANG) == run.leaderPid();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(ended) << strsignal(signalNumber) << ": still running 3 s after the signal";
+    EXPECT_LT(Clock::now() - sent, std::chrono::milliseconds(1000)) << strsignal(signalNumber);
+    run.markEnded();
+    EXPECT_EQ(exitCodeOf(status), 255) << strsignal(signalNumber);
+    EXPECT_TRUE(sameModes(run.modesNow(), run.before)) << strsignal(signalNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalExit, StuckTerminal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& signal) { return std::string(sigabbrev_np(signal.param)); });
+
+TEST(TerminalExit, ResizeSignalsWriteNothingAtAnUnchangedSizeAndFramesKeepTheirRate) {
+    PtyRun run;
+    ASSERT_TRUE(run.waitQuiet());
+    std::size_t before = run.output.size();
+    for (int i = 0; i < 2000; ++i) {
+        kill(run.program(), SIGWINCH);
+        if (i % 50 == 0) run.pumpFor(1);
+    }
+    run.pumpFor(300);
+    EXPECT_EQ(run.output.size(), before) << "signals at an unchanged size";
+
+    // Real changes, a thousand in a second: frames at 70 a second at most.
+    before = run.output.size();
+    const auto start = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        run.resize(i % 2 ? 50 : 40, 80);
+        kill(run.program(), SIGWINCH);
+        run.pumpFor(1);
+    }
+    run.resize(50, 80);
+    run.pumpFor(300);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const std::string storm = run.output.substr(before);
+    int frames = 0;
+    for (auto at = storm.find("\x1b[?2026h"); at != std::string::npos; at = storm.find("\x1b[?2026h", at + 1)) ++frames;
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames, static_cast<int>(70 * seconds) + 2) << seconds << " s";
+    run.type("\x03");
+    EXPECT_EQ(exitCodeOf(run.waitEnd()), 255);
+    expectGivenBack(run, "after the resizes");
 }
 
 }  // namespace

@@ -18,8 +18,10 @@ inline std::uint32_t colourValue(const VTermColor& c) {
     return (std::uint32_t{c.rgb.red} << 16) | (std::uint32_t{c.rgb.green} << 8) | c.rgb.blue;
 }
 
-// The colour a text colour shows in, through the DAC, at the given depth.
+// The colour a text colour shows in, through the DAC, at the given depth
+// (with the terminal's palette: its index, the palette holding the DAC's colour).
 inline std::uint32_t expectedColour(const pc::VgaAdapter& vga, int textColour, host::ColourDepth depth) {
+    if (depth == host::ColourDepth::terminalPalette) return static_cast<std::uint32_t>(textColour);
     const std::uint8_t* rgb = vga.dac.data() + 3 * pc::textColourRegister[textColour];
     const std::uint8_t r = pc::dacTo8Bit(rgb[0]), g = pc::dacTo8Bit(rgb[1]), b = pc::dacTo8Bit(rgb[2]);
     if (depth == host::ColourDepth::palette256) return host::nearestPalette256(r, g, b);

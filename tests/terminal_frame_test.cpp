@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cstdio>
 #include <random>
 #include <span>
 #include <string>
@@ -11,10 +12,17 @@
 
 #include "host/cp437.h"
 #include "host/terminal_frame.h"
+#include "palette/fader.h"
+#include "render/render.h"
 #include "pc/console.h"
 #include "pc/vga.h"
-#include "terminal_expect.h"
+#include "platform/services.h"
+#include "presentation/command_line.h"
+#include "presentation/sequence.h"
 #include "screens/screen_stream.h"
+#include "terminal_expect.h"
+
+using namespace platform;
 
 namespace {
 
@@ -35,6 +43,18 @@ public:
             return 1;
         };
         vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        // The palette entries set with OSC 4, which libvterm leaves to us.
+        fallbacks_.osc = [](const char* command, std::size_t length, void* user) {
+            auto* self = static_cast<VirtualTerminal*>(user);
+            unsigned index = 0, r = 0, g = 0, b = 0;
+            const std::string text(command, length);
+            if (std::sscanf(text.c_str(), "4;%u;rgb:%2x/%2x/%2x", &index, &r, &g, &b) == 4 && index < 16)
+                self->palette[index] = (r << 16) | (g << 8) | b;
+            else
+                ++self->otherStrings;
+            return 1;
+        };
+        vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks_, this);
         vterm_screen_reset(screen_, 1);
     }
     ~VirtualTerminal() { vterm_free(vt_); }
@@ -59,11 +79,14 @@ public:
     bool cursorVisible = true;
     int cursorShape = 0;
     bool alternateScreen = false;
+    std::uint32_t palette[16] = {};  // as set with OSC 4, 0xRRGGBB
+    int otherStrings = 0;            // OSC strings other than a palette entry
 
 private:
     VTerm* vt_;
     VTermScreen* screen_;
     VTermScreenCallbacks callbacks_{};
+    VTermParserCallbacks fallbacks_{};
 };
 
 using terminal_expect::blankGlyph;
@@ -312,8 +335,11 @@ TEST(TerminalFrame, RestoreLeavesTheDisplayAboveThePromptWithTheCursorShown) {
     EXPECT_FALSE(term.cursorVisible);
 
     host::ByteWriter restore(bytes.data(), bytes.size());
-    host::renderRestore(vga, ColourDepth::trueColour, 80, restore);
+    const std::string paletteReset = "\x1b]4;1;rgb:ab/cd/ef\x1b\\";
+    host::renderRestore(vga, ColourDepth::trueColour, 80,
+                        {reinterpret_cast<const std::uint8_t*>(paletteReset.data()), paletteReset.size()}, restore);
     term.write({restore.data(), restore.length()});
+    EXPECT_EQ(term.palette[1], 0xABCDEFu) << "the palette given back";
     EXPECT_FALSE(term.alternateScreen);
     EXPECT_TRUE(term.cursorVisible);
     EXPECT_EQ(term.cell(0, 0).chars[0], U'$') << "what was there before stays";
@@ -324,6 +350,11 @@ TEST(TerminalFrame, RestoreLeavesTheDisplayAboveThePromptWithTheCursorShown) {
     }
     EXPECT_EQ(term.cell(2, 0).chars[0], U'\u2588');
     EXPECT_EQ(colourValue(term.cell(2, 0).fg), 0xAA0000u);
+    // Where the display's background is black, the scrollback keeps the terminal's own.
+    for (const int column : {1, 3}) {
+        EXPECT_EQ(colourValue(term.cell(2, column).fg), 0xAA0000u) << column;
+        EXPECT_EQ(colourValue(term.cell(2, column).bg), 0xFFFFFFFFu) << column;
+    }
     EXPECT_EQ(term.cursor().row, 3);
     EXPECT_EQ(term.cursor().col, 0);
     // Colours are reset: what comes next is in the terminal's own.
@@ -342,6 +373,163 @@ TEST(TerminalFrame, NearestOfThe256Colours) {
     EXPECT_EQ(host::colourDepthFromColorterm("24bit"), ColourDepth::trueColour);
     EXPECT_EQ(host::colourDepthFromColorterm(nullptr), ColourDepth::palette256);
     EXPECT_EQ(host::colourDepthFromColorterm("yes"), ColourDepth::palette256);
+}
+
+// The whole show on a host that sends a frame at every change of the
+// display into a terminal larger than the display, and looks at every frame.
+struct ProgramEnded {
+    int exitCode;
+};
+void throwOnTerminate(int exitCode) { throw ProgramEnded{exitCode}; }
+
+class FramePerChangeHost final : public host::Host {
+public:
+    FramePerChangeHost(VirtualTerminal& term, TerminalFrame& frame, int rows, int columns)
+        : term_(term), frame_(frame), rows_(rows), columns_(columns) {}
+    std::uint64_t nowUs() override { return nowUs_; }
+    void sleepUntilUs(std::uint64_t deadlineUs) override {
+        if (deadlineUs > nowUs_) nowUs_ = deadlineUs;
+    }
+    void waitForKey() override { pc::pushKey(machine.keyboard, pc::KeyCode{' ', 0x39}); }
+    void displayChanged() override {
+        term_.write(frame_.render(machine.vga));
+        ++frames;
+        if (firstStray.empty()) firstStray = strayCell();
+    }
+
+    int frames = 0;
+    std::string firstStray;  // the first cell outside the display that is not the terminal's own
+
+private:
+    std::string strayCell() const {
+        for (int row = 0; row < rows_; ++row) {
+            for (int column = 0; column < columns_; ++column) {
+                if (row < machine.vga.grid.rows && column < machine.vga.grid.columns) continue;
+                const VTermScreenCell cell = term_.cell(row, column);
+                if (colourValue(cell.bg) == 0xFFFFFFFFu && (cell.chars[0] == 0 || cell.chars[0] == ' ')) continue;
+                return "frame " + std::to_string(frames) + ": cell " + std::to_string(row) + "," +
+                       std::to_string(column) + " has background " + std::to_string(colourValue(cell.bg)) +
+                       " and U+" + std::to_string(cell.chars[0]);
+            }
+        }
+        return {};
+    }
+
+    VirtualTerminal& term_;
+    TerminalFrame& frame_;
+    int rows_, columns_;
+    std::uint64_t nowUs_ = 0;
+};
+
+TEST(TerminalFrame, NothingOutsideTheDisplayIsColouredInAnyFrameOfTheShow) {
+    struct Size {
+        int rows, columns;
+    };
+    for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::terminalPalette}) {
+        for (const Size size : {Size{50, 120}, Size{50, 81}}) {
+            const std::string what = std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                                     (depth == ColourDepth::trueColour ? ", 24-bit" : ", terminal palette");
+            VirtualTerminal term(size.rows, size.columns);
+            TerminalFrame frame(depth);
+            frame.resize(size.rows, size.columns);
+            FramePerChangeHost showHost(term, frame, size.rows, size.columns);
+            prepareMachine(machine, pc::AdapterKind::vga, 3);
+            bindHost(showHost);
+            setTerminateHandler(throwOnTerminate);
+            int exitCode = -1;
+            try {
+                runPresentation();
+            } catch (const ProgramEnded& ended) {
+                exitCode = ended.exitCode;
+            }
+            setTerminateHandler(nullptr);
+            unbindHost();
+            EXPECT_EQ(exitCode, 0) << what;
+            EXPECT_GT(showHost.frames, 500) << what;
+            EXPECT_EQ(showHost.firstStray, "") << what;
+        }
+    }
+}
+
+// OSC 4 sequences and nothing else; their count.
+int paletteSequencesOnly(std::span<const std::uint8_t> bytes) {
+    const std::string text(bytes.begin(), bytes.end());
+    int count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        unsigned index = 0, r = 0, g = 0, b = 0;
+        int length = 0;
+        if (std::sscanf(text.c_str() + at, "\x1b]4;%u;rgb:%2x/%2x/%2x\x1b\\%n", &index, &r, &g, &b, &length) != 4 ||
+            length == 0)
+            return -1;
+        at += static_cast<std::size_t>(length);
+    }
+    return count;
+}
+
+TEST(TerminalFrame, WithTheTerminalsPaletteAFadeSetsSixteenEntriesAndNoCell) {
+    pc::VgaAdapter vga = artFrames()[0];
+    vga.grid.cells = vga.memory.data();
+    VirtualTerminal term(50, 80);
+    TerminalFrame frame(ColourDepth::terminalPalette);
+    frame.resize(50, 80);
+    const auto expectPaletteIsTheDacs = [&](const std::string& when) {
+        const std::array<render::Pixel, 16> rgb = render::textColours(vga.dac);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(term.palette[i], rgb[i]) << when << ", entry " << i;
+    };
+    const std::size_t full = show(frame, term, vga).size();
+    expectShows(term, vga, 0, 50, 80, ColourDepth::terminalPalette, "drawn in the 16 colours");
+    expectPaletteIsTheDacs("drawn");
+    EXPECT_LE(full, 20u * 1024) << "cells in the 16 indexed colours cost less than in 24-bit";
+
+    DacPalette source{};
+    std::copy(vga.dac.begin(), vga.dac.end(), source.begin());
+    std::size_t fadeBytes = 0;
+    for (const bool toBlack : {true, false}) {
+        for (int step = 0; step < fadeSteps; ++step) {
+            DacPalette scaled{};
+            scalePalette(source, step, toBlack, scaled);
+            std::copy(scaled.begin(), scaled.end(), vga.dac.begin());
+            const auto bytes = show(frame, term, vga);
+            const std::string when = std::string(toBlack ? "down" : "up") + ", step " + std::to_string(step);
+            EXPECT_GE(paletteSequencesOnly(bytes), step == 0 ? 0 : 1) << when << ": " << std::string(bytes.begin(), bytes.end());
+            EXPECT_LE(bytes.size(), 600u) << when;
+            fadeBytes += bytes.size();
+            expectPaletteIsTheDacs(when);
+        }
+    }
+    expectShows(term, vga, 0, 50, 80, ColourDepth::terminalPalette, "faded down and up");
+    EXPECT_EQ(term.otherStrings, 0);
+    RecordProperty("fade_bytes", static_cast<int>(fadeBytes));
+
+    // Laid out afresh (a stop, a resize): the palette is set again with the cells.
+    frame.invalidate();
+    for (std::uint32_t& entry : term.palette) entry = 0x123456;
+    show(frame, term, vga);
+    expectPaletteIsTheDacs("after a redraw");
+}
+
+TEST(TerminalFrame, TheWriterSaysWhenItRunsOutAndAFrameAlwaysFits) {
+    std::uint8_t small[4];
+    host::ByteWriter writer(small, sizeof small);
+    writer.put("abcd");
+    EXPECT_FALSE(writer.overflowed());
+    writer.put('e');
+    EXPECT_TRUE(writer.overflowed());
+    EXPECT_EQ(writer.length(), 4u);
+
+    // Every cell different from its neighbours in colour, blink and glyph, the
+    // palette at three-digit values: a dearest frame, well inside the room.
+    Display display(true);
+    for (int i = 0; i < pc::dacBytes; ++i) display.vga.dac[i] = static_cast<std::uint8_t>(40 + i % 23);
+    std::mt19937 random(3);
+    for (int i = 0; i < 80 * 50; ++i)
+        display.vga.grid.cells[i] = pc::Cell{static_cast<std::uint8_t>(0xB0 + random() % 3), static_cast<std::uint8_t>(random())};
+    for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::palette256, ColourDepth::terminalPalette}) {
+        TerminalFrame frame(depth);
+        frame.resize(50, 80);
+        EXPECT_LE(frame.render(display.vga).size(), 80u * 50 * TerminalFrame::maxCellBytes);
+        EXPECT_FALSE(frame.ranOut());
+    }
 }
 
 }  // namespace

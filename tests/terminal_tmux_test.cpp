@@ -132,7 +132,8 @@ Snapshot loadSnapshot(const std::string& base) {
 }
 
 // Empty when pane rows [0, count) show snapshot rows [top, top + count) as
-// they are seen, else where they first differ.
+// they are seen, else where they first differ. trimmedRows: the rows printed
+// into the normal screen at the end.
 std::string difference(const std::vector<std::vector<PaneCell>>& pane, const Snapshot& snap, int top, int count,
                        bool trimmedRows = false) {
     for (int row = 0; row < count; ++row) {
@@ -148,7 +149,10 @@ std::string difference(const std::vector<std::vector<PaneCell>>& pane, const Sna
             if (!written && trimmedRows && blank && snap.colour((attribute >> 4) & 7) == 0) continue;
             bool ok = got.character == host::cp437ToUnicode[code];
             if (!blank) ok = ok && got.foreground == snap.colour(attribute & 15);
-            if (code != 0xDB) ok = ok && got.background == snap.colour((attribute >> 4) & 7);
+            // Left in the scrollback, a black background is the terminal's own.
+            const std::uint32_t background = snap.colour((attribute >> 4) & 7);
+            const std::uint32_t shownBackground = trimmedRows && background == 0 ? defaultColour : background;
+            if (code != 0xDB) ok = ok && got.background == shownBackground;
             if (!ok) {
                 char text[160];
                 std::snprintf(text, sizeof text,

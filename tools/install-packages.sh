@@ -11,6 +11,7 @@ run_packages=(
   libpng-dev zlib1g-dev             # PNG snapshots
   libsdl2-dev                       # the window host
   libfreetype-dev fonts-pc          # the PC's fonts, converted at build time
+  libncurses-dev                    # terminfo: can the terminal address the cursor
 )
 
 test_packages=(

@@ -216,7 +216,11 @@ void KeyDecoder::feed(const std::uint8_t* bytes, std::size_t length, std::uint64
 
 void KeyDecoder::expire(std::uint64_t nowUs, KeySink& sink) {
     if (deadlineUs() > nowUs) return;
-    if (sequenceLength_ == 1) {
+    if (inString_) {
+        // Esc then ']' typed slowly is Alt with it; a string never ended is dropped.
+        if (stringLength_ == 0 && !stringEscape_) deliverAlt(sink, ']');
+        inString_ = stringEscape_ = false;
+    } else if (sequenceLength_ == 1) {
         deliver(sink, 27, scan::esc);
     } else if (sequenceLength_ == 2) {
         deliverAlt(sink, sequence_[1]);  // Esc then '[' or 'O', typed slowly: Alt with it
@@ -226,7 +230,7 @@ void KeyDecoder::expire(std::uint64_t nowUs, KeySink& sink) {
 }
 
 std::uint64_t KeyDecoder::deadlineUs() const {
-    if (sequenceLength_ == 0 && utf8Needed_ == 0) return noDeadline;
+    if (sequenceLength_ == 0 && utf8Needed_ == 0 && !inString_) return noDeadline;
     return pendingSinceUs_ + loneEscapeUs;
 }
 
@@ -258,7 +262,54 @@ void KeyDecoder::startFresh(std::uint8_t b, KeySink& sink) {
     // Anything else is not UTF-8 and types nothing.
 }
 
+void KeyDecoder::stringByte(std::uint8_t b, KeySink& sink) {
+    if (stringEscape_) {
+        stringEscape_ = false;
+        if (b == '\\') {
+            finishString(sink);
+            return;
+        }
+        // ESC and something else: the string was cut off; a new sequence begins.
+        inString_ = false;
+        startFresh(esc, sink);
+        decodeByte(b, sink);
+        return;
+    }
+    if (b == 0x07) {
+        finishString(sink);
+    } else if (b == esc) {
+        stringEscape_ = true;
+    } else if (b < 0x20) {
+        // No answer holds a control: this is a key, and the string was none.
+        inString_ = false;
+        startFresh(b, sink);
+    } else if (stringLength_ < maxStringBytes) {
+        string_[stringLength_++] = b;
+    } else {
+        stringTooLong_ = true;
+    }
+}
+
+void KeyDecoder::finishString(KeySink& sink) {
+    inString_ = false;
+    if (stringTooLong_) return;
+    // "4;N;spec": a colour of the palette.
+    if (stringLength_ < 5 || string_[0] != '4' || string_[1] != ';') return;
+    int at = 2, index = 0;
+    while (at < stringLength_ && at < 5 && string_[at] >= '0' && string_[at] <= '9')
+        index = index * 10 + (string_[at++] - '0');
+    if (at == 2 || at >= stringLength_ || string_[at] != ';' || index > 15) return;
+    ++at;
+    for (int i = at; i < stringLength_; ++i)
+        if (string_[i] >= 0x7F || string_[i] == ';') return;  // printable ASCII, one colour
+    if (at < stringLength_) sink.paletteReported(index, {string_ + at, static_cast<std::size_t>(stringLength_ - at)});
+}
+
 void KeyDecoder::decodeByte(std::uint8_t b, KeySink& sink) {
+    if (inString_) {
+        stringByte(b, sink);
+        return;
+    }
     if (utf8Needed_ > 0) {
         if ((b & 0xC0) == 0x80) {
             utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
@@ -282,6 +333,12 @@ void KeyDecoder::decodeByte(std::uint8_t b, KeySink& sink) {
     if (at == 1) {  // the byte after Esc
         if (b == '[' || b == 'O') return;
         clearPending();
+        if (b == ']') {  // an OSC string, an answer of the terminal's
+            inString_ = true;
+            stringEscape_ = stringTooLong_ = false;
+            stringLength_ = 0;
+            return;
+        }
         if (b == esc) {
             deliver(sink, 27, scan::esc);
             startFresh(b, sink);
@@ -324,7 +381,10 @@ void KeyDecoder::decodeByte(std::uint8_t b, KeySink& sink) {
 void KeyDecoder::finishCsi(KeySink& sink) {
     const std::uint8_t final = sequence_[sequenceLength_ - 1];
     const Parameters p = parseParameters(sequence_ + 2, sequenceLength_ - 3);
-    if (p.privateMarker) return;
+    if (p.privateMarker) {
+        if (final == 'c' && sequence_[2] == '?') sink.attributesReported();  // no key has this form
+        return;
+    }
     ExtendedKey key{};
     int extra = 0;
     switch (final) {

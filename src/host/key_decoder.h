@@ -6,12 +6,15 @@
 // and CSI u forms become 0 and the PC scan code. The byte 3 (Ctrl-C) is the
 // break key. A lone Esc is a key once 50 ms pass without a following byte; an
 // unknown sequence is swallowed whole. A sequence split across reads decodes
-// as if it came in one.
+// as if it came in one. The terminal's answers to the host's queries (OSC
+// strings, device attributes) are never keys: palette colours and device
+// attributes go to the sink as such, anything else is swallowed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "host/keys.h"
 
@@ -20,6 +23,14 @@ namespace host {
 class KeySink {
 public:
     virtual void key(const KeyPress& press) = 0;
+    // "OSC 4 ; index ; spec": the terminal's colour `index` (0..15) is
+    // `spec`, printable ASCII as the terminal wrote it ("rgb:ffff/0000/0000").
+    virtual void paletteReported(int index, std::span<const std::uint8_t> spec) {
+        (void)index;
+        (void)spec;
+    }
+    // The answer to a primary device attributes request ("CSI ? ... c").
+    virtual void attributesReported() {}
 
 protected:
     ~KeySink() = default;
@@ -43,6 +54,9 @@ private:
     void finishCsi(KeySink& sink);
     void finishSs3(KeySink& sink);
     void clearPending();
+    // Inside an OSC string: collects it up to BEL or ST.
+    void stringByte(std::uint8_t byte, KeySink& sink);
+    void finishString(KeySink& sink);
 
     static constexpr int maxSequenceBytes = 32;
     std::uint8_t sequence_[maxSequenceBytes] = {};
@@ -50,6 +64,12 @@ private:
     bool sequenceTooLong_ = false;
     int utf8Needed_ = 0;         // continuation bytes still to come
     char32_t utf8Value_ = 0;
+    static constexpr int maxStringBytes = 64;
+    bool inString_ = false;      // after "ESC ]"
+    bool stringEscape_ = false;  // an ESC inside the string: ST when a backslash follows
+    bool stringTooLong_ = false;
+    int stringLength_ = 0;
+    std::uint8_t string_[maxStringBytes] = {};
     std::uint64_t pendingSinceUs_ = 0;  // when the waiting sequence began
     std::uint64_t feedUs_ = 0;
 };

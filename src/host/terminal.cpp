@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr int inputBufferBytes = 4096;
 constexpr std::size_t restoreBufferBytes = TerminalFrame::maxFrameBytes;
+// Sixteen palette entries as the terminal reported them.
+constexpr std::size_t paletteResetBytes = 16 * 48;
+// The orderly end gives a slow terminal longer than a signal does.
+constexpr std::uint64_t orderlyRestoreDeadlineNs = 1000000000;
 
 // What the signal handlers need, made ready in advance: they only write
 // these bytes, call tcsetattr and end or stop the process.
@@ -30,7 +35,7 @@ struct SignalState {
     std::uint8_t* restore[2] = {nullptr, nullptr};
     std::size_t restoreLength[2] = {0, 0};
     volatile sig_atomic_t currentRestore = 0;
-    std::uint8_t suspend[64] = {};
+    std::uint8_t suspend[64 + paletteResetBytes] = {};
     std::size_t suspendLength = 0;
     std::uint8_t takeOver[32] = {};
     std::size_t takeOverLength = 0;
@@ -43,8 +48,18 @@ struct SignalState {
 SignalState signalState;
 
 constexpr int breakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int crashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every other signal whose default action ends the process: the terminal is
+// given back, then the signal ends the process as it would have. (SIGRTMIN
+// is no constant; it is added where the handlers are installed.)
+constexpr int endingSignals[] = {SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL,  SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGTRAP, SIGSYS, SIGPWR,  SIGSTKFLT, SIGIO};
 alignas(16) std::uint8_t alternateStack[64 * 1024];
+
+std::uint64_t monotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
 
 // Async-signal-safe: write and poll only.
 bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
@@ -65,6 +80,53 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
     return true;
 }
 
+// Async-signal-safe: writes what the terminal takes before the deadline.
+// The descriptor is non-blocking meanwhile, so a terminal that reads nothing
+// cannot hold the program.
+bool writeWithin(int fd, const std::uint8_t* data, std::size_t length, std::uint64_t deadlineNs) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    bool written = true;
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n > 0) {
+            data += n;
+            length -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        const std::uint64_t now = monotonicNs();
+        if (n < 0 && errno == EAGAIN && now < deadlineNs) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, static_cast<int>((deadlineNs - now + 999999) / 1000000));
+            continue;
+        }
+        written = false;
+        break;
+    }
+    if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags);
+    return written;
+}
+
+// Async-signal-safe: the bytes that give the terminal back, then its modes.
+// A terminal that takes nothing by the deadline loses what waits for it
+// (old frames) so the restore can go in their place.
+void giveBackWith(const std::uint8_t* bytes, std::size_t length, std::uint64_t deadlineNs) {
+    SignalState& s = signalState;
+    bool written = writeWithin(s.outputFd, bytes, length, deadlineNs);
+    if (!written && errno == EAGAIN) {
+        ::tcflush(s.outputFd, TCOFLUSH);
+        written = writeWithin(s.outputFd, bytes, length, monotonicNs() + 10000000);
+    }
+    // TCSAFLUSH would wait for the output to drain: only when it did.
+    if (written) {
+        ::tcsetattr(s.inputFd, TCSAFLUSH, &s.saved);
+    } else {
+        ::tcflush(s.inputFd, TCIFLUSH);
+        ::tcsetattr(s.inputFd, TCSANOW, &s.saved);
+    }
+}
+
 void wake() {
     const std::uint8_t byte = 1;
     if (signalState.wakeWrite >= 0) (void)!::write(signalState.wakeWrite, &byte, 1);
@@ -73,8 +135,7 @@ void wake() {
 void giveBack() {
     SignalState& s = signalState;
     const int which = s.currentRestore;
-    writeAll(s.outputFd, s.restore[which], s.restoreLength[which]);
-    ::tcsetattr(s.inputFd, TCSAFLUSH, &s.saved);
+    giveBackWith(s.restore[which], s.restoreLength[which], monotonicNs() + TerminalHost::restoreDeadlineNs);
     s.active = 0;
 }
 
@@ -83,7 +144,7 @@ void onBreakSignal(int) {
     ::_exit(255);
 }
 
-void onCrash(int signalNumber) {
+void onEndingSignal(int signalNumber) {
     const int savedErrno = errno;
     if (signalState.active) giveBack();
     ::signal(signalNumber, SIG_DFL);
@@ -103,8 +164,7 @@ void onStop(int) {
     const int savedErrno = errno;
     SignalState& s = signalState;
     if (s.active) {
-        writeAll(s.outputFd, s.suspend, s.suspendLength);
-        ::tcsetattr(s.inputFd, TCSAFLUSH, &s.saved);
+        giveBackWith(s.suspend, s.suspendLength, monotonicNs() + TerminalHost::restoreDeadlineNs);
         s.active = 0;
         s.suspended = 1;
     }
@@ -158,7 +218,8 @@ void installHandlers() {
     stack.ss_size = sizeof alternateStack;
     ::sigaltstack(&stack, nullptr);  // a stack overflow still gets its restore
     for (int s : breakSignals) install(s, onBreakSignal, 0);
-    for (int s : crashSignals) install(s, onCrash, SA_ONSTACK);
+    for (int s : endingSignals) install(s, onEndingSignal, SA_ONSTACK);
+    install(SIGRTMIN, onEndingSignal, SA_ONSTACK);
     install(SIGTSTP, onStop, SA_RESTART);
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
@@ -167,7 +228,8 @@ void installHandlers() {
 
 void restoreDefaultHandlers() {
     for (int s : breakSignals) install(s, SIG_DFL, 0);
-    for (int s : crashSignals) install(s, SIG_DFL, 0);
+    for (int s : endingSignals) install(s, SIG_DFL, 0);
+    install(SIGRTMIN, SIG_DFL, 0);
     for (int s : {SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE}) install(s, SIG_DFL, 0);
 }
 
@@ -179,12 +241,6 @@ void terminalSize(int fd, int& rows, int& columns) {
         rows = size.ws_row;
         columns = size.ws_col;
     }
-}
-
-std::uint64_t monotonicNs() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 }  // namespace
@@ -199,6 +255,7 @@ TerminalHost::TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboar
       outputFd_(outputFd),
       startNs_(monotonicNs()),
       frame_(depth),
+      directDepth_(depth),
       inputBuffer_(std::make_unique<std::uint8_t[]>(inputBufferBytes)) {
     SignalState& s = signalState;
     s.inputFd = inputFd;
@@ -214,7 +271,7 @@ TerminalHost::TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboar
     s.raw.c_cc[VTIME] = 0;
     for (std::uint8_t*& buffer : s.restore) buffer = new std::uint8_t[restoreBufferBytes];
     ByteWriter suspend(s.suspend, sizeof s.suspend);
-    renderSuspend(suspend);
+    renderSuspend({}, suspend);
     s.suspendLength = suspend.length();
     ByteWriter takeOver(s.takeOver, sizeof s.takeOver);
     renderTakeOver(takeOver);
@@ -234,7 +291,12 @@ TerminalHost::TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboar
     // TCSANOW: keys typed before the start stay to be read.
     ::tcsetattr(inputFd, TCSANOW, &s.raw);
     s.active = 1;
-    if (!writeAll(outputFd, s.takeOver, s.takeOverLength)) terminalGone_ = true;
+    // The palette query goes after the take-over: its answers come as input, raw by now.
+    std::uint8_t query[256];
+    ByteWriter queryBytes(query, sizeof query);
+    renderPaletteQuery(queryBytes);
+    if (!writeAll(outputFd, s.takeOver, s.takeOverLength) || !writeAll(outputFd, query, queryBytes.length()))
+        terminalGone_ = true;
 }
 
 TerminalHost::~TerminalHost() {
@@ -259,6 +321,38 @@ int TerminalHost::consoleError(ConsoleOperation operation) {
     return operation == ConsoleOperation::write && terminalGone_ ? consoleWriteFault : 0;
 }
 
+void TerminalHost::paletteReported(int index, std::span<const std::uint8_t> spec) {
+    if (!paletteProbe_ || index < 0 || index > 15 || spec.size() > maxColourSpec) return;
+    std::copy(spec.begin(), spec.end(), reportedSpec_[index]);
+    reportedSpecLength_[index] = static_cast<std::uint8_t>(spec.size());
+    reportedColours_ = static_cast<std::uint16_t>(reportedColours_ | (1u << index));
+}
+
+void TerminalHost::attributesReported() {
+    if (!paletteProbe_) return;
+    paletteProbe_ = false;  // all the terminal answers of the query has come before this
+    if (reportedColours_ == 0xFFFF && !shutDown_) useTerminalPalette();
+}
+
+void TerminalHost::useTerminalPalette() {
+    SignalState& s = signalState;
+    ByteWriter reset(paletteReset_, sizeof paletteReset_);
+    for (int i = 0; i < 16; ++i) renderPaletteEntry(i, {reportedSpec_[i], reportedSpecLength_[i]}, reset);
+    paletteResetLength_ = reset.length();
+    // The handlers give the palette back from now on, before it is ever changed.
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &previous);
+    ByteWriter suspend(s.suspend, sizeof s.suspend);
+    renderSuspend(paletteReset(), suspend);
+    s.suspendLength = suspend.length();
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    restoreValid_ = false;
+    updateRestoreBytes();
+    frame_.setDepth(ColourDepth::terminalPalette);
+    displayDirty_ = true;
+}
+
 void TerminalHost::key(const KeyPress& press) {
     if (press.isBreak) keyboard_.breakPending = true;
     else pc::pushKey(keyboard_, press.code);  // a full buffer drops the key, as the PC's does
@@ -276,9 +370,8 @@ void TerminalHost::shutdown(int exitCode) {
     if (s.active || s.suspended) {
         const int spare = 1 - s.currentRestore;
         ByteWriter restore(s.restore[spare], restoreBufferBytes);
-        renderRestore(display_, frame_.depth(), frame_.terminalColumns(), restore);
-        writeAll(outputFd_, restore.data(), restore.length());
-        ::tcsetattr(inputFd_, TCSAFLUSH, &s.saved);
+        renderRestore(display_, directDepth_, frame_.terminalColumns(), paletteReset(), restore);
+        giveBackWith(restore.data(), restore.length(), monotonicNs() + orderlyRestoreDeadlineNs);
         s.active = 0;
         s.suspended = 0;
     }
@@ -291,7 +384,7 @@ void TerminalHost::updateRestoreBytes() {
     SignalState& s = signalState;
     const int spare = 1 - s.currentRestore;
     ByteWriter restore(s.restore[spare], restoreBufferBytes);
-    renderRestore(display_, frame_.depth(), frame_.terminalColumns(), restore);
+    renderRestore(display_, directDepth_, frame_.terminalColumns(), paletteReset(), restore);
     s.restoreLength[spare] = restore.length();
     s.currentRestore = spare;
     restoreChangeCount_ = display_.changeCount;
@@ -315,16 +408,19 @@ void TerminalHost::handleWakeUps() {
     SignalState& s = signalState;
     if (s.continued) {
         s.continued = 0;
-        frame_.invalidate();
+        frame_.invalidate();  // the palette too: the stop gave it back
+        displayDirty_ = true;
         s.resized = 1;  // the size may have changed while stopped
     }
     if (s.resized) {
         s.resized = 0;
         int rows = 0, columns = 0;
         terminalSize(outputFd_, rows, columns);
+        // A signal that changed nothing costs nothing; a real change is a frame
+        // like any other, at the frame rate.
+        if (rows == frame_.terminalRows() && columns == frame_.terminalColumns()) return;
         frame_.resize(rows, columns);
         displayDirty_ = true;
-        lastFrameUs_ = 0;  // re-laid at once
         restoreValid_ = false;
     }
 }
@@ -351,7 +447,9 @@ void TerminalHost::pump(std::uint64_t deadlineUs, bool untilKey) {
         if (!untilKey && now >= deadlineUs) return;
         std::uint64_t wakeAtUs = deadlineUs;
         if (displayDirty_) {
-            const std::uint64_t dueUs = framePresented_ ? lastFrameUs_ + frameIntervalUs : 0;
+            std::uint64_t dueUs = framePresented_ ? lastFrameUs_ + frameIntervalUs : 0;
+            // The first frame waits a little for the answer to the palette query.
+            if (paletteProbe_ && !framePresented_) dueUs = paletteAnswerWaitUs;
             if (now >= dueUs) {
                 present();
                 continue;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "host/host.h"
 #include "host/key_decoder.h"
@@ -34,8 +35,18 @@ public:
     // At most one frame per VGA refresh.
     static constexpr std::uint64_t frameIntervalUs = 1000000 / 70;
 
+    // How long the terminal is given to take the restore when it reads
+    // nothing; then it is left as it is and the program ends regardless.
+    static constexpr std::uint64_t restoreDeadlineNs = 100000000;
+    // The first frame waits this long for the terminal's answer to the palette query.
+    static constexpr std::uint64_t paletteAnswerWaitUs = 200000;
+
 private:
     void key(const KeyPress& press) override;
+    void paletteReported(int index, std::span<const std::uint8_t> spec) override;
+    void attributesReported() override;
+    // The terminal can set its palette: cells in the 16 indexed colours, fades through the palette.
+    void useTerminalPalette();
     // Runs the loop of input, frames and signals until the deadline passes
     // or, with untilKey, until a key or the break is waiting.
     void pump(std::uint64_t deadlineUs, bool untilKey);
@@ -51,6 +62,16 @@ private:
     std::uint64_t startNs_ = 0;
     KeyDecoder decoder_{};
     TerminalFrame frame_;
+    ColourDepth directDepth_;  // how colours are written without the terminal's palette
+    bool paletteProbe_ = true;  // the answer to the palette query is still to come
+    std::uint16_t reportedColours_ = 0;  // bit i: colour i reported
+    static constexpr int maxColourSpec = 31;
+    std::uint8_t reportedSpec_[16][maxColourSpec] = {};
+    std::uint8_t reportedSpecLength_[16] = {};
+    // What gives the terminal's palette back; empty while it was never changed.
+    std::uint8_t paletteReset_[16 * 48] = {};
+    std::size_t paletteResetLength_ = 0;
+    std::span<const std::uint8_t> paletteReset() const { return {paletteReset_, paletteResetLength_}; }
     bool displayDirty_ = true;
     bool inputAlive_ = true;
     bool terminalGone_ = false;

@@ -4,15 +4,21 @@
 #include <cstring>
 
 #include "host/cp437.h"
+#include "render/render.h"
 
 namespace host {
 namespace {
+
+using Pen = TerminalFrame::Pen;
+using TextColours = TerminalFrame::TextColours;
 
 // A colour no cell asks for: the terminal's own default pen.
 constexpr std::uint32_t terminalDefault = 0x40000000u;
 // A colour that does not show (the foreground of a blank, the background of a full block).
 constexpr std::uint32_t dontCare = 0x80000000u;
 constexpr int blinkDontCare = 2;
+
+constexpr Pen defaultPen{terminalDefault, terminalDefault, false, true};
 
 bool isBlankGlyph(std::uint8_t c) { return c == 0x00 || c == 0x20 || c == 0xFF; }
 
@@ -24,20 +30,18 @@ struct WantedCell {
 };
 
 // The 16 text colours as the terminal is to show them, from the DAC.
-struct TextColours {
-    std::uint32_t value[16] = {};
-    bool black[16] = {};
-};
-
 TextColours textColours(const pc::VgaAdapter& vga, ColourDepth depth) {
+    const std::array<render::Pixel, 16> rgb = render::textColours(vga.dac);
     TextColours colours;
     for (int i = 0; i < 16; ++i) {
-        const std::uint8_t* rgb = vga.dac.data() + 3 * pc::textColourRegister[i];
-        const std::uint8_t r = pc::dacTo8Bit(rgb[0]), g = pc::dacTo8Bit(rgb[1]), b = pc::dacTo8Bit(rgb[2]);
-        colours.value[i] = depth == ColourDepth::trueColour
-                               ? (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b
-                               : nearestPalette256(r, g, b);
-        colours.black[i] = (r | g | b) == 0;
+        const std::uint8_t r = (rgb[i] >> 16) & 0xFF, g = (rgb[i] >> 8) & 0xFF, b = rgb[i] & 0xFF;
+        colours.rgb[i] = rgb[i];
+        colours.black[i] = rgb[i] == 0;
+        switch (depth) {
+            case ColourDepth::trueColour: colours.value[i] = rgb[i]; break;
+            case ColourDepth::palette256: colours.value[i] = nearestPalette256(r, g, b); break;
+            case ColourDepth::terminalPalette: colours.value[i] = static_cast<std::uint32_t>(i); break;
+        }
     }
     return colours;
 }
@@ -57,13 +61,6 @@ WantedCell wantedCell(const pc::Cell& cell, const TextColours& colours) {
     return w;
 }
 
-struct Pen {
-    std::uint32_t foreground = terminalDefault;
-    std::uint32_t background = terminalDefault;
-    bool blink = false;
-    bool known = false;
-};
-
 bool penFits(const Pen& pen, const WantedCell& w) {
     return pen.known && (w.foreground == dontCare || pen.foreground == w.foreground) &&
            (w.background == dontCare || pen.background == w.background) &&
@@ -71,17 +68,26 @@ bool penFits(const Pen& pen, const WantedCell& w) {
 }
 
 void putColour(ByteWriter& out, bool background, std::uint32_t colour, ColourDepth depth) {
-    out.put(background ? "48;" : "38;");
-    if (depth == ColourDepth::trueColour) {
-        out.put("2;");
-        out.putNumber((colour >> 16) & 0xFF);
-        out.put(';');
-        out.putNumber((colour >> 8) & 0xFF);
-        out.put(';');
-        out.putNumber(colour & 0xFF);
-    } else {
-        out.put("5;");
-        out.putNumber(colour);
+    if (colour == terminalDefault) {
+        out.put(background ? "49" : "39");
+        return;
+    }
+    switch (depth) {
+        case ColourDepth::trueColour:
+            out.put(background ? "48;2;" : "38;2;");
+            out.putNumber((colour >> 16) & 0xFF);
+            out.put(';');
+            out.putNumber((colour >> 8) & 0xFF);
+            out.put(';');
+            out.putNumber(colour & 0xFF);
+            return;
+        case ColourDepth::palette256:
+            out.put(background ? "48;5;" : "38;5;");
+            out.putNumber(colour);
+            return;
+        case ColourDepth::terminalPalette:  // 30-37, 90-97 and 40-47
+            out.putNumber((background ? 40u : (colour < 8 ? 30u : 82u)) + colour);
+            return;
     }
 }
 
@@ -97,8 +103,7 @@ void setPen(ByteWriter& out, Pen& pen, const WantedCell& w, ColourDepth depth) {
     if (!pen.known) {
         out.put('0');
         separator = true;
-        pen = Pen{};
-        pen.known = true;
+        pen = defaultPen;
     }
     if (w.blink != blinkDontCare && pen.blink != (w.blink == 1)) {
         next();
@@ -123,21 +128,46 @@ int glyphBytes(std::uint8_t code) {
     return c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
 }
 
-std::uint64_t rowHash(const pc::TextGrid& grid, int row, int columns) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (int column = 0; column < columns; ++column) {
-        const pc::Cell& cell = grid.at(row, column);
-        hash = (hash ^ cell.character) * 1099511628211ull;
-        hash = (hash ^ cell.attribute) * 1099511628211ull;
-    }
-    return hash | 1;  // never 0, which stands for unknown
-}
-
 void putGlyph(ByteWriter& out, std::uint8_t code) {
     char bytes[3];
     const int n = cp437Utf8(code, bytes);
     for (int i = 0; i < n; ++i) out.put(static_cast<std::uint8_t>(bytes[i]));
 }
+
+// The one hash of a row of cells, never 0 (which stands for unknown).
+std::uint64_t rowHash(const pc::Cell* cells, int columns) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int column = 0; column < columns; ++column) {
+        hash = (hash ^ cells[column].character) * 1099511628211ull;
+        hash = (hash ^ cells[column].attribute) * 1099511628211ull;
+    }
+    return hash | 1;
+}
+
+std::uint64_t blankRowHash(int columns) {
+    std::array<pc::Cell, pc::maxColumns> blank;
+    blank.fill(pc::Cell{0x20, 0x07});
+    return rowHash(blank.data(), columns);
+}
+
+void putHexByte(ByteWriter& out, unsigned value) {
+    constexpr char digits[] = "0123456789abcdef";
+    out.put(static_cast<std::uint8_t>(digits[(value >> 4) & 15]));
+    out.put(static_cast<std::uint8_t>(digits[value & 15]));
+}
+
+void putCursorPosition(ByteWriter& out, int row, int column) {
+    out.put("\x1b[");
+    out.putNumber(static_cast<unsigned>(row + 1));
+    if (column > 0) {
+        out.put(';');
+        out.putNumber(static_cast<unsigned>(column + 1));
+    }
+    out.put('H');
+}
+
+constexpr const char* beginSync = "\x1b[?2026h";
+constexpr const char* endSync = "\x1b[?2026l";
 
 }  // namespace
 
@@ -182,6 +212,11 @@ std::uint8_t nearestPalette256(std::uint8_t red, std::uint8_t green, std::uint8_
 TerminalFrame::TerminalFrame(ColourDepth depth)
     : depth_(depth), buffer_(std::make_unique<std::uint8_t[]>(maxFrameBytes)) {}
 
+void TerminalFrame::setDepth(ColourDepth depth) {
+    depth_ = depth;
+    invalidate();
+}
+
 void TerminalFrame::resize(int terminalRows, int terminalColumns) {
     terminalRows_ = terminalRows < 1 ? 1 : terminalRows;
     terminalColumns_ = terminalColumns < 1 ? 1 : terminalColumns;
@@ -190,159 +225,104 @@ void TerminalFrame::resize(int terminalRows, int terminalColumns) {
 
 void TerminalFrame::invalidate() {
     clearNeeded_ = true;
-    pen_ = PenState{};
+    pen_ = Pen{};
     cursorRow_ = cursorColumn_ = -1;
     cursorVisible_ = -1;
     cursorStyle_ = -1;
+    paletteKnown_ = false;
 }
 
 std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
     const pc::TextGrid& grid = vga.grid;
-    const int rows = grid.rows < terminalRows_ ? grid.rows : terminalRows_;
-    const int columns = grid.columns < terminalColumns_ ? grid.columns : terminalColumns_;
+    const View view = placeView(grid);
+    const TextColours colours = textColours(vga, depth_);
+    RowHashes wanted{};
+    for (int row = 0; row < view.rows; ++row) wanted[row] = rowHash(&grid.at(view.top + row, 0), view.columns);
+
+    ByteWriter out(buffer_.get(), maxFrameBytes);
+    out.put(beginSync);
+    const std::size_t bodyStart = out.length();
+    setTerminalPalette(colours, out);
+    const std::size_t paletteEnd = out.length();
+    clearIfNeeded(grid, out);
+    scrollLikeTheDisplay(view, wanted, out);
+    writeChangedCells(grid, view, colours, out);
+    shownRowHash_ = wanted;
+    placeCursor(vga, view, out);
+
+    ranOut_ = out.overflowed();
+    if (ranOut_) {
+        invalidate();
+        return {};
+    }
+    if (out.length() == bodyStart) return {};
+    // A change of palette alone needs no synchronized output: it is one change.
+    if (out.length() == paletteEnd) return out.bytes().subspan(bodyStart);
+    out.put(endSync);
+    return out.bytes();
+}
+
+TerminalFrame::View TerminalFrame::placeView(const pc::TextGrid& grid) {
+    View view;
+    view.rows = grid.rows < terminalRows_ ? grid.rows : terminalRows_;
+    view.columns = grid.columns < terminalColumns_ ? grid.columns : terminalColumns_;
     // Keep the cursor's row in view: a picture scrolling at the bottom stays seen.
     int top = viewTop_;
     if (top > grid.cursorRow) top = grid.cursorRow;
-    if (top < grid.cursorRow - rows + 1) top = grid.cursorRow - rows + 1;
-    if (top > grid.rows - rows) top = grid.rows - rows;
+    if (top < grid.cursorRow - view.rows + 1) top = grid.cursorRow - view.rows + 1;
+    if (top > grid.rows - view.rows) top = grid.rows - view.rows;
     if (top < 0) top = 0;
-    viewTop_ = top;
-    if (grid.rows != shownRows_ || grid.columns != shownColumns_) clearNeeded_ = true;
-
-    ByteWriter out(buffer_.get(), maxFrameBytes);
-    const char* const beginSync = "\x1b[?2026h";
-    out.put(beginSync);
-    const std::size_t bodyStart = out.length();
-
-    Pen pen{pen_.foreground, pen_.background, pen_.blink, pen_.known};
-    if (clearNeeded_) {
-        out.put("\x1b[0m\x1b[2J");
-        pen = Pen{};
-        pen.known = true;
-        for (ShownCell& cell : shown_) cell.known = false;
-        shownRowHash_.fill(0);
-        cursorRow_ = cursorColumn_ = -1;
-        shownRows_ = grid.rows;
-        shownColumns_ = grid.columns;
-        clearNeeded_ = false;
-    }
-
-    scrollLikeTheDisplay(grid, top, rows, columns, out);
-
-    const TextColours colours = textColours(vga, depth_);
-    bool cursorHiddenForFrame = false;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            ShownCell& shown = shown_[row * pc::maxColumns + column];
-            const WantedCell w = wantedCell(grid.at(top + row, column), colours);
-            const bool same = shown.known && shown.character == w.character &&
-                              (w.foreground == dontCare || shown.foreground == w.foreground) &&
-                              (w.background == dontCare || shown.background == w.background) &&
-                              (w.blink == blinkDontCare || shown.blink == (w.blink == 1));
-            if (same) continue;
-            if (cursorVisible_ == 1 && !cursorHiddenForFrame) {
-                out.put("\x1b[?25l");  // no cursor flickering over cells being written
-                cursorVisible_ = 0;
-                cursorHiddenForFrame = true;
-            }
-            if (cursorRow_ != row || cursorColumn_ != column) {
-                const int gap = cursorRow_ == row ? column - cursorColumn_ : 0;
-                // Over a short gap, writing the unchanged cells again can be
-                // cheaper than a cursor move.
-                bool rewrite = gap > 0 && gap <= 3;
-                int rewriteBytes = 0;
-                for (int k = 0; rewrite && k < gap; ++k) {
-                    const WantedCell skipped = wantedCell(grid.at(top + row, cursorColumn_ + k), colours);
-                    rewrite = penFits(pen, skipped);
-                    rewriteBytes += glyphBytes(skipped.character);
-                }
-                if (rewrite && rewriteBytes <= (gap == 1 ? 3 : 4)) {
-                    for (int k = 0; k < gap; ++k) {
-                        const std::uint8_t character = grid.at(top + row, cursorColumn_ + k).character;
-                        putGlyph(out, character);
-                        shown_[row * pc::maxColumns + cursorColumn_ + k] =
-                            ShownCell{pen.foreground, pen.background, character, pen.blink, true};
-                    }
-                } else if (gap > 0) {
-                    out.put("\x1b[");
-                    if (gap > 1) out.putNumber(static_cast<unsigned>(gap));
-                    out.put('C');
-                } else {
-                    out.put("\x1b[");
-                    out.putNumber(static_cast<unsigned>(row + 1));
-                    if (column > 0) {
-                        out.put(';');
-                        out.putNumber(static_cast<unsigned>(column + 1));
-                    }
-                    out.put('H');
-                }
-            }
-            setPen(out, pen, w, depth_);
-            putGlyph(out, w.character);
-            shown = ShownCell{pen.foreground, pen.background, w.character, pen.blink, true};
-            cursorRow_ = row;
-            cursorColumn_ = column + 1;
-            if (cursorColumn_ >= terminalColumns_) cursorRow_ = cursorColumn_ = -1;  // wrap pending
-        }
-    }
-
-    for (int row = 0; row < rows; ++row) shownRowHash_[row] = rowHash(grid, top + row, columns);
-
-    const int cursorRow = grid.cursorRow - top;
-    const int startLine = vga.cursorStart & 0x1F, endLine = vga.cursorEnd & 0x1F;
-    const bool cursorShown = !pc::cursorHidden(vga) && startLine <= endLine && cursorRow >= 0 &&
-                             cursorRow < rows && grid.cursorColumn < columns;
-    if (cursorShown) {
-        if (cursorRow_ != cursorRow || cursorColumn_ != grid.cursorColumn) {
-            out.put("\x1b[");
-            out.putNumber(static_cast<unsigned>(cursorRow + 1));
-            out.put(';');
-            out.putNumber(static_cast<unsigned>(grid.cursorColumn + 1));
-            out.put('H');
-            cursorRow_ = cursorRow;
-            cursorColumn_ = grid.cursorColumn;
-        }
-        // A thin cursor (lines 6-7, 7-7) is an underline; a tall one a block. Both blink.
-        const int style = endLine - startLine + 1 <= 3 ? 3 : 1;
-        if (cursorStyle_ != style) {
-            out.put("\x1b[");
-            out.putNumber(static_cast<unsigned>(style));
-            out.put(" q");
-            cursorStyle_ = style;
-        }
-        if (cursorVisible_ != 1) {
-            out.put("\x1b[?25h");
-            cursorVisible_ = 1;
-        }
-    } else if (cursorVisible_ != 0) {
-        out.put("\x1b[?25l");
-        cursorVisible_ = 0;
-    }
-    pen_ = PenState{pen.foreground, pen.background, pen.blink, pen.known};
-
-    if (out.length() == bodyStart) return {};
-    out.put("\x1b[?2026l");
-    return {out.data(), out.length()};
+    viewTop_ = view.top = top;
+    return view;
 }
 
-void TerminalFrame::scrollLikeTheDisplay(const pc::TextGrid& grid, int top, int rows, int columns, ByteWriter& out) {
-    if (rows < 4) return;
-    std::array<std::uint64_t, pc::maxRows> wanted{};
-    int unmoved = 0;
-    for (int row = 0; row < rows; ++row) {
-        wanted[row] = rowHash(grid, top + row, columns);
-        if (wanted[row] == shownRowHash_[row]) ++unmoved;
+void TerminalFrame::clearIfNeeded(const pc::TextGrid& grid, ByteWriter& out) {
+    if (grid.rows != shownRows_ || grid.columns != shownColumns_) clearNeeded_ = true;
+    if (!clearNeeded_) return;
+    out.put("\x1b[0m\x1b[2J");
+    pen_ = defaultPen;
+    for (ShownCell& cell : shown_) cell.known = false;
+    shownRowHash_.fill(0);
+    cursorRow_ = cursorColumn_ = -1;
+    shownRows_ = grid.rows;
+    shownColumns_ = grid.columns;
+    clearNeeded_ = false;
+}
+
+void TerminalFrame::setTerminalPalette(const TextColours& colours, ByteWriter& out) {
+    if (depth_ != ColourDepth::terminalPalette) return;
+    for (int i = 0; i < 16; ++i) {
+        if (paletteKnown_ && shownPalette_[i] == colours.rgb[i]) continue;
+        out.put("\x1b]4;");
+        out.putNumber(static_cast<unsigned>(i));
+        out.put(";rgb:");
+        putHexByte(out, (colours.rgb[i] >> 16) & 0xFF);
+        out.put('/');
+        putHexByte(out, (colours.rgb[i] >> 8) & 0xFF);
+        out.put('/');
+        putHexByte(out, colours.rgb[i] & 0xFF);
+        out.put("\x1b\\");
+        shownPalette_[i] = colours.rgb[i];
     }
+    paletteKnown_ = true;
+}
+
+void TerminalFrame::resetPen(ByteWriter& out) {
+    if (pen_.known && pen_.foreground == terminalDefault && pen_.background == terminalDefault && !pen_.blink)
+        return;
+    out.put("\x1b[0m");
+    pen_ = defaultPen;
+}
+
+void TerminalFrame::scrollLikeTheDisplay(const View& view, const RowHashes& wanted, ByteWriter& out) {
+    const int rows = view.rows;
+    if (rows < 4) return;
+    int unmoved = 0;
+    for (int row = 0; row < rows; ++row)
+        if (wanted[row] == shownRowHash_[row]) ++unmoved;
     // The shift that leaves the most rows in place; blank rows match anywhere
     // and do not count.
-    const std::uint64_t blank = [&] {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (int column = 0; column < columns; ++column) {
-            hash = (hash ^ 0x20) * 1099511628211ull;
-            hash = (hash ^ 0x07) * 1099511628211ull;
-        }
-        return hash | 1;
-    }();
+    const std::uint64_t blank = blankRowHash(view.columns);
     int bestShift = 0, bestMatches = 0;
     for (int shift = 1; shift < rows - 1; ++shift) {
         int matches = 0;
@@ -355,21 +335,24 @@ void TerminalFrame::scrollLikeTheDisplay(const pc::TextGrid& grid, int top, int 
     }
     if (bestShift == 0 || bestMatches < unmoved + 2) return;
 
+    // The rows a scroll brings in take the pen's background across the
+    // terminal's whole width: the default one, never a colour of ours.
+    resetPen(out);
     // Scroll the rows the display occupies, and nothing below them.
     const bool wholeScreen = rows == terminalRows_;
     if (!wholeScreen) {
-        out.put("[1;");
+        out.put("\x1b[1;");
         out.putNumber(static_cast<unsigned>(rows));
         out.put('r');
     }
-    out.put("[");
+    out.put("\x1b[");
     out.putNumber(static_cast<unsigned>(bestShift));
     out.put('S');
-    if (!wholeScreen) out.put("[r");
+    if (!wholeScreen) out.put("\x1b[r");
     cursorRow_ = cursorColumn_ = -1;  // setting the margins homes the cursor
     for (int row = 0; row < rows; ++row) {
         const bool kept = row + bestShift < rows;
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0; column < view.columns; ++column) {
             ShownCell& cell = shown_[row * pc::maxColumns + column];
             if (kept) cell = shown_[(row + bestShift) * pc::maxColumns + column];
             else cell.known = false;
@@ -378,7 +361,100 @@ void TerminalFrame::scrollLikeTheDisplay(const pc::TextGrid& grid, int top, int 
     }
 }
 
-std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int terminalColumns, ByteWriter& out) {
+void TerminalFrame::writeChangedCells(const pc::TextGrid& grid, const View& view, const TextColours& colours,
+                                      ByteWriter& out) {
+    cursorHiddenForFrame_ = false;
+    for (int row = 0; row < view.rows; ++row) {
+        for (int column = 0; column < view.columns; ++column) {
+            ShownCell& shown = shown_[row * pc::maxColumns + column];
+            const WantedCell w = wantedCell(grid.at(view.top + row, column), colours);
+            const bool same = shown.known && shown.character == w.character &&
+                              (w.foreground == dontCare || shown.foreground == w.foreground) &&
+                              (w.background == dontCare || shown.background == w.background) &&
+                              (w.blink == blinkDontCare || shown.blink == (w.blink == 1));
+            if (same) continue;
+            if (cursorVisible_ == 1 && !cursorHiddenForFrame_) {
+                out.put("\x1b[?25l");  // no cursor flickering over cells being written
+                cursorVisible_ = 0;
+                cursorHiddenForFrame_ = true;
+            }
+            moveToCell(grid, view, colours, row, column, out);
+            setPen(out, pen_, w, depth_);
+            putGlyph(out, w.character);
+            shown = ShownCell{pen_.foreground, pen_.background, w.character, pen_.blink, true};
+            cursorRow_ = row;
+            cursorColumn_ = column + 1;
+            if (cursorColumn_ >= terminalColumns_) cursorRow_ = cursorColumn_ = -1;  // wrap pending
+        }
+    }
+}
+
+void TerminalFrame::moveToCell(const pc::TextGrid& grid, const View& view, const TextColours& colours, int row,
+                               int column, ByteWriter& out) {
+    if (cursorRow_ == row && cursorColumn_ == column) return;
+    const int gap = cursorRow_ == row ? column - cursorColumn_ : 0;
+    // Over a short gap, writing the unchanged cells again can be cheaper than a cursor move.
+    bool rewrite = gap > 0 && gap <= 3;
+    int rewriteBytes = 0;
+    for (int k = 0; rewrite && k < gap; ++k) {
+        const WantedCell skipped = wantedCell(grid.at(view.top + row, cursorColumn_ + k), colours);
+        rewrite = penFits(pen_, skipped);
+        rewriteBytes += glyphBytes(skipped.character);
+    }
+    if (rewrite && rewriteBytes <= (gap == 1 ? 3 : 4)) {
+        for (int k = 0; k < gap; ++k) {
+            const std::uint8_t character = grid.at(view.top + row, cursorColumn_ + k).character;
+            putGlyph(out, character);
+            shown_[row * pc::maxColumns + cursorColumn_ + k] =
+                ShownCell{pen_.foreground, pen_.background, character, pen_.blink, true};
+        }
+    } else if (gap > 0) {
+        out.put("\x1b[");
+        if (gap > 1) out.putNumber(static_cast<unsigned>(gap));
+        out.put('C');
+    } else {
+        putCursorPosition(out, row, column);
+    }
+}
+
+void TerminalFrame::placeCursor(const pc::VgaAdapter& vga, const View& view, ByteWriter& out) {
+    const pc::TextGrid& grid = vga.grid;
+    const int cursorRow = grid.cursorRow - view.top;
+    const int startLine = vga.cursorStart & 0x1F, endLine = vga.cursorEnd & 0x1F;
+    const bool cursorShown = !pc::cursorHidden(vga) && startLine <= endLine && cursorRow >= 0 &&
+                             cursorRow < view.rows && grid.cursorColumn < view.columns;
+    if (!cursorShown) {
+        if (cursorVisible_ != 0) {
+            out.put("\x1b[?25l");
+            cursorVisible_ = 0;
+        }
+        return;
+    }
+    if (cursorRow_ != cursorRow || cursorColumn_ != grid.cursorColumn) {
+        out.put("\x1b[");
+        out.putNumber(static_cast<unsigned>(cursorRow + 1));
+        out.put(';');
+        out.putNumber(static_cast<unsigned>(grid.cursorColumn + 1));
+        out.put('H');
+        cursorRow_ = cursorRow;
+        cursorColumn_ = grid.cursorColumn;
+    }
+    // A thin cursor (lines 6-7, 7-7) is an underline; a tall one a block. Both blink.
+    const int style = endLine - startLine + 1 <= 3 ? 3 : 1;
+    if (cursorStyle_ != style) {
+        out.put("\x1b[");
+        out.putNumber(static_cast<unsigned>(style));
+        out.put(" q");
+        cursorStyle_ = style;
+    }
+    if (cursorVisible_ != 1) {
+        out.put("\x1b[?25h");
+        cursorVisible_ = 1;
+    }
+}
+
+std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int terminalColumns,
+                          std::span<const std::uint8_t> paletteReset, ByteWriter& out) {
     // CAN first: it ends whatever sequence a frame cut short was in the middle of.
     out.put("\x18\x1b[?2026l\x1b[0m\x1b[?1049l");
     const pc::TextGrid& grid = vga.grid;
@@ -393,19 +469,44 @@ std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int term
         }
         Pen pen;
         for (int column = 0; column < end; ++column) {
-            const WantedCell w = wantedCell(grid.at(row, column), colours);
+            const pc::Cell& cell = grid.at(row, column);
+            WantedCell w = wantedCell(cell, colours);
+            // Left in the scrollback, black is the terminal's own background.
+            if (w.background != dontCare && colours.black[(cell.attribute >> 4) & 7]) w.background = terminalDefault;
             setPen(out, pen, w, depth);
             putGlyph(out, w.character);
         }
         if (pen.known) out.put("\x1b[0m");
         out.put("\r\n");
     }
+    out.put(paletteReset);
     out.put("\x1b[0 q\x1b[?25h");
     return out.length();
 }
 
-void renderSuspend(ByteWriter& out) { out.put("\x18\x1b[?2026l\x1b[0m\x1b[?1049l\x1b[0 q\x1b[?25h"); }
+void renderSuspend(std::span<const std::uint8_t> paletteReset, ByteWriter& out) {
+    out.put("\x18\x1b[?2026l\x1b[0m\x1b[?1049l");
+    out.put(paletteReset);
+    out.put("\x1b[0 q\x1b[?25h");
+}
 
 void renderTakeOver(ByteWriter& out) { out.put("\x1b[?1049h\x1b[?25l"); }
+
+void renderPaletteQuery(ByteWriter& out) {
+    for (unsigned i = 0; i < 16; ++i) {
+        out.put("\x1b]4;");
+        out.putNumber(i);
+        out.put(";?\x1b\\");
+    }
+    out.put("\x1b[c");
+}
+
+void renderPaletteEntry(int index, std::span<const std::uint8_t> colourSpec, ByteWriter& out) {
+    out.put("\x1b]4;");
+    out.putNumber(static_cast<unsigned>(index));
+    out.put(';');
+    out.put(colourSpec);
+    out.put("\x1b\\");
+}
 
 }  // namespace host

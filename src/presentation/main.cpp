@@ -5,6 +5,7 @@
 
 #include "host/headless.h"
 #include "host/terminal.h"
+#include "host/terminal_capability.h"
 #include "platform/services.h"
 #include "platform/trace.h"
 #include "presentation/command_line.h"
@@ -37,8 +38,8 @@ int runInWindow(const CommandLine& commandLine) {
 
 // The show in the terminal it was started from, on the real clock.
 int runInTerminal(const CommandLine& commandLine) {
-    if (!host::terminalAvailable()) {
-        std::fputs("presentation: needs a terminal; try --headless\n", stderr);
+    if (!host::terminalAvailable() || !host::terminalAddressesCursor(std::getenv("TERM"))) {
+        std::fputs("presentation: needs a terminal that understands ANSI sequences; try --headless\n", stderr);
         return 1;
     }
     prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
