@@ -64,4 +64,25 @@ TEST(CommandLine, HeadlessOptionsNeedHeadless) {
     EXPECT_EQ(commandLine.headless.failWrite, 7);
 }
 
+TEST(CommandLine, OneHostAndTheVideoModesThereAre) {
+    CommandLine commandLine;
+    const char* windowFirst[] = {"presentation", "--window", "--headless"};
+    const char* headlessFirst[] = {"presentation", "--headless", "--window"};
+    EXPECT_EQ(parseCommandLine(3, windowFirst, commandLine), "--headless and --window exclude each other");
+    EXPECT_EQ(parseCommandLine(3, headlessFirst, commandLine), "--headless and --window exclude each other");
+    const char* twice[] = {"presentation", "--headless", "--headless"};
+    EXPECT_EQ(parseCommandLine(3, twice, commandLine), "");
+
+    for (const char* mode : {"0", "3", "7", "103", "4", "d", "12", "13"}) {
+        const char* arguments[] = {"presentation", "--headless", "--start-mode", mode};
+        EXPECT_EQ(parseCommandLine(4, arguments, commandLine), "") << mode;
+    }
+    for (const char* mode : {"99", "8", "14", "107", "113", "203"}) {
+        const char* arguments[] = {"presentation", "--headless", "--start-mode", mode};
+        const std::string error = parseCommandLine(4, arguments, commandLine);
+        EXPECT_NE(error.find("text 0 1 2 3 7"), std::string::npos) << mode << ": " << error;
+        EXPECT_NE(error.find("graphics 4 5 6 D E F 10 11 12 13"), std::string::npos) << mode;
+    }
+}
+
 }  // namespace

@@ -203,7 +203,8 @@ TEST(Presentation, StartModesAndAdapters) {
 }
 
 TEST(Presentation, BadCommandLinesFailBeforeAnythingIsShown) {
-    for (const char* bad : {"--keys \"a nokey\"", "--bogus", "--fail-write 0", "--start-mode zz", "--adapter cga"}) {
+    for (const char* bad : {"--keys \"a nokey\"", "--bogus", "--fail-write 0", "--start-mode zz", "--start-mode 99",
+                            "--start-mode 113", "--adapter cga", "--window"}) {
         const RunResult run = runPresentation(bad);
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_TRUE(run.events.empty()) << bad;

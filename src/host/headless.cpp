@@ -1,6 +1,8 @@
 #include "host/headless.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "render/png.h"
 #include "render/render.h"
@@ -13,18 +15,25 @@ render::Frame snapshotFrame;
 
 }  // namespace
 
-bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name) {
+bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name,
+                   std::string& error) {
     const pc::TextGrid& grid = vga.grid;
     const std::string base = directory + "/" + name;
+    // A file cut short is no snapshot: one that was made is removed again.
+    const auto failed = [&](const std::string& path, bool made = true) {
+        error = "cannot write the snapshot " + path + ": " + std::strerror(errno);
+        if (made) std::remove(path.c_str());
+        return false;
+    };
     std::FILE* bin = std::fopen((base + ".bin").c_str(), "wb");
-    if (!bin) return false;
+    if (!bin) return failed(base + ".bin", false);
     for (int i = 0; i < grid.rows * grid.columns; ++i) {
         std::fputc(grid.cells[i].character, bin);
         std::fputc(grid.cells[i].attribute, bin);
     }
-    bool ok = std::fclose(bin) == 0;
+    if (std::fclose(bin) != 0) return failed(base + ".bin");
     std::FILE* json = std::fopen((base + ".json").c_str(), "w");
-    if (!json) return false;
+    if (!json) return failed(base + ".json", false);
     std::fprintf(json,
                  "{\"mode\": %u, \"font8x8\": %s, \"rows\": %d, \"columns\": %d, \"cursorRow\": %d, "
                  "\"cursorColumn\": %d, \"cursorStart\": %u, \"cursorEnd\": %u, \"dac\": \"",
@@ -32,10 +41,15 @@ bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, cons
                  grid.cursorRow + 1, grid.cursorColumn + 1, vga.cursorStart, vga.cursorEnd);
     for (std::uint8_t b : vga.dac) std::fprintf(json, "%02X", b);
     std::fputs("\"}\n", json);
-    ok = std::fclose(json) == 0 && ok;
+    if (std::fclose(json) != 0) return failed(base + ".json");
     // The picture shows the on half of the blink cycle: the cursor and blinking text are seen.
     render::renderFrame(vga, render::BlinkPhase{}, snapshotFrame);
-    return render::writePng(base + ".png", snapshotFrame) && ok;
+    errno = 0;
+    if (!render::writePng(base + ".png", snapshotFrame)) {
+        if (errno == 0) errno = EIO;  // a failure of the encoder itself
+        return failed(base + ".png", false);  // writePng removes what it made
+    }
+    return true;
 }
 
 HeadlessHost::HeadlessHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, HeadlessOptions options)
@@ -56,11 +70,17 @@ void HeadlessHost::waitForKey() {
     }
 }
 
+void HeadlessHost::snapshot(const std::string& name) {
+    if (options_.snapshotDirectory.empty() || !outputError_.empty()) return;
+    writeSnapshot(display_, options_.snapshotDirectory, name, outputError_);
+}
+
 void HeadlessHost::keyWait() {
     ++keyWaits_;
-    if (!options_.snapshotDirectory.empty())
-        writeSnapshot(display_, options_.snapshotDirectory, "wait-" + std::to_string(keyWaits_));
+    snapshot("wait-" + std::to_string(keyWaits_));
 }
+
+const char* HeadlessHost::outputError() { return outputError_.empty() ? nullptr : outputError_.c_str(); }
 
 int HeadlessHost::consoleError(ConsoleOperation operation) {
     switch (operation) {
@@ -75,7 +95,7 @@ void HeadlessHost::shutdown(int exitCode) {
     (void)exitCode;
     if (shutDown_) return;
     shutDown_ = true;
-    if (!options_.snapshotDirectory.empty()) writeSnapshot(display_, options_.snapshotDirectory, "end");
+    snapshot("end");
 }
 
 }  // namespace host

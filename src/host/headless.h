@@ -24,8 +24,10 @@ struct HeadlessOptions {
 
 // Writes DIR/NAME.bin (cells, character and attribute, row by row),
 // DIR/NAME.json (mode, geometry, cursor, palette) and DIR/NAME.png (the
-// display as the monitor shows it). False on an I/O error.
-bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name);
+// display as the monitor shows it). False on an I/O error, with `error`
+// naming the file and the reason.
+bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name,
+                   std::string& error);
 
 class HeadlessHost final : public Host {
 public:
@@ -37,6 +39,7 @@ public:
     void keyWait() override;
     int consoleError(ConsoleOperation operation) override;
     void shutdown(int exitCode) override;
+    const char* outputError() override;
 
     // Error numbers the operating system gives for the simulated faults.
     static constexpr int accessDenied = 5;
@@ -51,6 +54,9 @@ private:
     int keyWaits_ = 0;
     int consoleWrites_ = 0;
     bool shutDown_ = false;
+    std::string outputError_;  // the first snapshot that failed; none is written after it
+
+    void snapshot(const std::string& name);
 };
 
 }  // namespace host

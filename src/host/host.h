@@ -40,6 +40,9 @@ public:
     // The process is about to end with this code: give back what was taken.
     // The display stays as it is.
     virtual void shutdown(int exitCode) { (void)exitCode; }
+    // Once one of the host's own outputs (a snapshot) could not be written:
+    // what failed, in one line; null while all is well.
+    virtual const char* outputError() { return nullptr; }
 };
 
 }  // namespace host

@@ -48,11 +48,17 @@ void defaultTerminate(int exitCode) {
 TerminateHandler terminateHandler = defaultTerminate;
 
 [[noreturn]] void endProcess(int exitCode) {
+    currentHost().shutdown(exitCode);  // the headless host writes its last snapshot here
+    if (const char* error = currentHost().outputError()) endWithOutputError(error);
     traceEvent("exit %d", exitCode);
     traceFlush();
-    currentHost().shutdown(exitCode);
     terminateHandler(exitCode);
     std::abort();  // a handler that returns is a fault
+}
+
+// A host that could not write one of its outputs ends the show where it stands.
+void checkHostOutput() {
+    if (const char* error = currentHost().outputError()) endWithOutputError(error);
 }
 
 pc::TextGrid& screen() { return machine.vga.grid; }
@@ -205,6 +211,7 @@ void clearScreen() {
 std::uint8_t readKey() {
     host::Host& h = currentHost();
     h.keyWait();
+    checkHostOutput();
     actOnBreak();
     std::uint8_t code = 0;
     if (pendingScanCode != 0) {
@@ -328,6 +335,16 @@ void checkIo(CodeLocation where) {
     traceEvent("exit %d", error);
     traceFlush();
     terminateHandler(error);
+    std::abort();
+}
+
+void endWithOutputError(const char* message) {
+    traceEvent("exit %d", outputErrorExitCode);
+    traceFlush();  // a trace that cannot be written either has been let go by now
+    currentHost().shutdown(outputErrorExitCode);  // a terminal must be itself again before the message
+    std::fprintf(stderr, "presentation: %s\n", message);
+    std::fflush(stderr);
+    terminateHandler(outputErrorExitCode);
     std::abort();
 }
 

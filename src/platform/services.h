@@ -74,6 +74,12 @@ void checkIo(CodeLocation where = CodeLocation::current());
 
 [[noreturn]] void exitProgram(int exitCode);
 
+// One of the program's own outputs (the trace, a snapshot) could not be
+// written: the message goes to stderr in one line and the process ends at
+// once with this exit code, whatever the show was doing.
+inline constexpr int outputErrorExitCode = 1;
+[[noreturn]] void endWithOutputError(const char* message);
+
 // How the process finally ends; tests replace it to stay alive.
 using TerminateHandler = void (*)(int exitCode);
 void setTerminateHandler(TerminateHandler handler);

@@ -1,6 +1,9 @@
 #include "platform/trace.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
+#include <string>
 
 #include "platform/services.h"
 
@@ -8,15 +11,28 @@ namespace platform {
 namespace {
 
 std::FILE* traceFile = nullptr;
+std::string traceName;  // for the message when a write fails
 // A fixed buffer: tracing must not allocate while the show runs.
 char traceBuffer[1 << 16];
 
 void stamp() { std::fprintf(traceFile, "%llu ", static_cast<unsigned long long>(nowUs() / 1000)); }
 
+// A write that failed (a full disk) ends the show at once: a trace cut short
+// must never pass for a whole one. The trace is let go first, so that the
+// end writes nothing more to it.
+void checkWritten(bool flushed = true) {
+    if (!traceFile || (flushed && !std::ferror(traceFile))) return;
+    const int error = errno;
+    traceFile = nullptr;
+    const std::string message = "cannot write the trace file " + traceName + ": " + std::strerror(error);
+    endWithOutputError(message.c_str());
+}
+
 }  // namespace
 
-void setTraceFile(std::FILE* file) {
+void setTraceFile(std::FILE* file, std::string_view name) {
     traceFile = file;
+    traceName = std::string(name);
     if (traceFile) std::setvbuf(traceFile, traceBuffer, _IOFBF, sizeof traceBuffer);
 }
 
@@ -30,6 +46,7 @@ void traceEvent(const char* format, ...) {
     std::vfprintf(traceFile, format, args);
     va_end(args);
     std::fputc('\n', traceFile);
+    checkWritten();
 }
 
 void traceBytes(const char* event, const std::uint8_t* bytes, int length, bool escaped) {
@@ -44,10 +61,11 @@ void traceBytes(const char* event, const std::uint8_t* bytes, int length, bool e
         else std::fprintf(traceFile, "\\x%02X", b);
     }
     std::fputc('\n', traceFile);
+    checkWritten();
 }
 
 void traceFlush() {
-    if (traceFile) std::fflush(traceFile);
+    if (traceFile) checkWritten(std::fflush(traceFile) == 0);
 }
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace platform {
 
-void setTraceFile(std::FILE* file);
+// `name` names the file in the message when a write to it fails, which ends
+// the process (endWithOutputError).
+void setTraceFile(std::FILE* file, std::string_view name = "");
 bool tracing();
 // printf-style; the time stamp and the line end are added.
 void traceEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));

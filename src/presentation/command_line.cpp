@@ -47,6 +47,16 @@ bool parseHex(std::string_view text, unsigned& value) {
     return true;
 }
 
+// The BIOS modes of a VGA: text, the colour text modes with the 8x8 font
+// flag 0x100 (the monochrome monitor's 350 lines hold no 50 rows), graphics.
+bool knownVideoMode(unsigned mode) {
+    const unsigned number = mode & 0xFF, flag = mode & ~0xFFu;
+    const bool colourText = number <= 3;
+    const bool graphics = (number >= 4 && number <= 6) || (number >= 0x0D && number <= 0x13);
+    if (flag == 0x100) return colourText;
+    return flag == 0 && (colourText || number == 7 || graphics);
+}
+
 bool parseCount(std::string_view text, int& value) {
     if (text.empty() || text.size() > 9) return false;
     value = 0;
@@ -74,10 +84,11 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
             commandLine.help = true;
         } else if (arg == "--version") {
             commandLine.version = true;
-        } else if (arg == "--headless") {
-            commandLine.host = HostKind::headless;
-        } else if (arg == "--window") {
-            commandLine.host = HostKind::window;
+        } else if (arg == "--headless" || arg == "--window") {
+            const HostKind wanted = arg == "--headless" ? HostKind::headless : HostKind::window;
+            if (commandLine.host != HostKind::terminal && commandLine.host != wanted)
+                return "--headless and --window exclude each other";
+            commandLine.host = wanted;
         } else if (arg == "--keys") {
             if (!value(v)) return "--keys needs a list of keys";
             std::string bad;
@@ -99,8 +110,9 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
             else return "unknown adapter '" + std::string(v) + "' (vga or ega)";
         } else if (arg == "--start-mode") {
             unsigned mode = 0;
-            if (!value(v) || !parseHex(v, mode) || mode > 0x1FF)
-                return "--start-mode needs a video mode in hex (3, 7, 1, 13, 103)";
+            if (!value(v) || !parseHex(v, mode) || !knownVideoMode(mode))
+                return "--start-mode needs a video mode in hex: text 0 1 2 3 7, 100 to 103 for text "
+                       "with the 8x8 font (103: 50 rows), graphics 4 5 6 D E F 10 11 12 13";
             commandLine.startMode = static_cast<std::uint16_t>(mode);
         } else if (arg == "--fail-open" || arg == "--fail-close") {
             if (!value(v) || v != "CON") return std::string(arg) + " takes the device name CON";

@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -54,23 +56,25 @@ int runHeadless(const CommandLine& commandLine) {
     if (!commandLine.tracePath.empty()) {
         std::FILE* trace = std::fopen(commandLine.tracePath.c_str(), "w");
         if (!trace) {
-            std::fprintf(stderr, "presentation: cannot write the trace file %s\n", commandLine.tracePath.c_str());
-            return 2;
+            std::fprintf(stderr, "presentation: cannot write the trace file %s: %s\n", commandLine.tracePath.c_str(),
+                         std::strerror(errno));
+            return platform::outputErrorExitCode;
         }
-        platform::setTraceFile(trace);
+        platform::setTraceFile(trace, commandLine.tracePath);
     }
-    if (!commandLine.headless.snapshotDirectory.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(commandLine.headless.snapshotDirectory, ignored);
-        const std::string probe = commandLine.headless.snapshotDirectory + "/.probe";
-        std::FILE* f = std::fopen(probe.c_str(), "w");
-        if (!f) {
-            std::fprintf(stderr, "presentation: cannot write snapshots into %s\n",
-                         commandLine.headless.snapshotDirectory.c_str());
-            return 2;
+    // The folder given is made if it is missing, not the path above it; a
+    // snapshot that cannot be written ends the run when it is due.
+    const std::string& snapshots = commandLine.headless.snapshotDirectory;
+    if (!snapshots.empty()) {
+        std::error_code error;
+        std::filesystem::create_directory(snapshots, error);
+        if (error == std::errc::file_exists || (!error && !std::filesystem::is_directory(snapshots, error)))
+            error = std::make_error_code(std::errc::not_a_directory);
+        if (error) {
+            std::fprintf(stderr, "presentation: cannot make the snapshot folder %s: %s\n", snapshots.c_str(),
+                         error.message().c_str());
+            return platform::outputErrorExitCode;
         }
-        std::fclose(f);
-        std::remove(probe.c_str());
     }
     prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
     static host::HeadlessHost headless(platform::machine.vga, platform::machine.keyboard, commandLine.headless);

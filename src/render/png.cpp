@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -45,7 +46,11 @@ bool writePng(const std::string& path, const Pixel* pixels, int width, int heigh
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     const bool ok = info && encode(file, png, info, pixels, width, height, stride, row.data());
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    return (std::fclose(file) == 0) && ok;
+    if (std::fclose(file) == 0 && ok) return true;
+    const int error = errno;
+    std::remove(path.c_str());  // a picture cut short is none
+    errno = error;
+    return false;
 }
 
 }  // namespace render
