@@ -114,7 +114,8 @@ async function checkLines(puppeteer, server) {
     { folder: "/no-wasm/", query: "", line: "The show could not be loaded: presentation.wasm is missing or damaged." },
     { folder: "/", query: "?adapter=cga", line: "Bad page address: unknown adapter 'cga' (vga or ega)." },
     { folder: "/", query: "?start-mode=zz",
-      line: "Bad page address: --start-mode needs a video mode in hex (3, 7, 1, 13, 103)." },
+      line: "Bad page address: --start-mode needs a video mode in hex: text 0 1 2 3 7, 100 to 103 for text " +
+        "with the 8x8 font (103: 50 rows), graphics 4 5 6 D E F 10 11 12 13." },
   ];
   const browser = await common.launch(puppeteer, chromium);
   try {
