@@ -1,4 +1,6 @@
-"""Screen 3: a desert temple, seen from the front, under a blazing sun."""
+"""Screen 3: a desert temple under a blazing sun, its right wing fallen:
+the pediment and entablature broken off, one column snapped, a drum
+lying on the steps."""
 
 import math
 
@@ -6,93 +8,95 @@ from canvas import *
 from shapes import sphere_light
 
 ROWS = 66
-SUN_X, SUN_Y = 39.5, 30.0
-COLUMN_XS = [2 + 10 * k for k in range(8)]  # left edge of each shaft, 5 wide
-# A fluted shaft lit from the upper left: cells (char, fg, bg).
-SHAFT = [(RIGHT, YELLOW, BROWN), (FULL, YELLOW, BROWN), (MEDIUM, YELLOW, BROWN), (0x20, LGREY, BROWN),
-         (LEFT, DGREY, BROWN)]
+SUN_X, SUN_Y = 36.5, 29.0
+COLUMN_XS = [2, 12, 22, 32, 42, 52, 62, 72]  # left edge of each shaft, 6 wide
+CRACKED = 22  # the column split by a crack from top to foot
+SNAPPED = 72  # the column broken off under its capital
+SUN = [BLACK, RED, BROWN, YELLOW, WHITE]
 
 
-def y_of(row):
-    return 2 * row - 2
+def break_x(y):
+    """The broken end of the temple's right wing, by pixel row: stone left
+    of it stands, right of it fell."""
+    jag = [0, 2, 1, 3, 2, 2, 4, 3, 5, 3, 4, 6, 5, 4, 6, 7, 5, 6, 8, 7]
+    return 44 + jag[int(y) % len(jag)] * 0.6 + max(0.0, (y - 70) * 0.2)
+
+
+# The rays: (angle in degrees from the right, clockwise; length past the
+# disc, in pixel rows; width at the root). Irregular, each its own.
+RAYS = [(-90, 15, 0.13), (-68, 9, 0.09), (-47, 19, 0.12), (-24, 8, 0.08), (-3, 22, 0.12), (16, 11, 0.08),
+        (38, 14, 0.1), (63, 6, 0.07), (116, 7, 0.07), (141, 16, 0.1), (163, 10, 0.08), (184, 24, 0.12),
+        (205, 9, 0.08), (227, 17, 0.11), (249, 7, 0.08)]
+SUN_R = 13.0
 
 
 def sky(cv):
-    """The sun and its rays over a black sky; haze in cyan lower down."""
+    """The sun: a white core, yellow, its rim fading through the shades
+    into red and black; rays of unequal length fading out to their tips."""
     a = cv.aspect
-    for y in range(cv.height):
+    levels = {}
+    for y in range(8, 72):
         for x in range(79):
             dx, dy = (x + 0.5 - SUN_X) * a, y + 0.5 - SUN_Y
             r = math.hypot(dx, dy)
-            ang = math.atan2(dy, dx)
-            # Eight long rays tapering to points, eight short ones between.
-            k = (ang / (2 * math.pi) * 16) % 2.0
-            major = min(k, 2.0 - k) if False else None
-            phase = (ang / (2 * math.pi) * 8) % 1.0
-            off = min(phase, 1.0 - phase)  # 0 on a long ray's axis
-            minor_off = abs(phase - 0.5)
-            if r < 9:
-                c = WHITE if r < 7.5 else LGREY
-            elif r < 12:
-                c = YELLOW
-            elif r < 13.5:
-                c = BROWN
-            elif r < 15:
-                c = RED
-            elif r < 36 and off < 0.16 * (36 - r) / 21:
-                c = YELLOW if off < 0.07 * (36 - r) / 21 and r < 30 else BROWN if r < 32 else RED
-            elif r < 24 and minor_off < 0.09 * (24 - r) / 9:
-                c = BROWN if r < 21 else RED
-            else:
-                c = None
-            if c is not None:
-                cv.set(x, y, c)
-    # The sun's core: white on light grey, with a ring of yellow on brown.
-    for row in range(5, 24):
-        for column in range(1, 80):
-            top, bottom = cv.cell_pixels(row, column)
-            if top == LGREY and bottom == LGREY and (row + column) % 2 == 0:
-                pass
+            ang = math.degrees(math.atan2(dy, dx))
+            v = None
+            if r < SUN_R + 3.5:
+                core = math.hypot(dx + 2.0, dy + 2.5)
+                v = 4.0 if core < 5.0 else 3.0 + max(0.0, (8.5 - core) / 3.5)
+                if r > SUN_R - 1.5:
+                    v = 3.0 - (r - (SUN_R - 1.5)) / 5.0 * 2.6
+            for at, length, width in RAYS:
+                d = (ang - at + 540) % 360 - 180
+                along = (r - SUN_R) / length
+                if 0 <= along < 1.0 and abs(d) < math.degrees(width) * (1.0 - along) * 0.9:
+                    w = 2.9 - along * 2.6
+                    v = w if v is None else max(v, w)
+            if v is not None and v > 0.2:
+                levels[(x, y)] = min(4.0, v)
+    blend(cv, levels, SUN)
 
 
-def haze_cell(row):
-    """Cells of the sky seen between the columns, by row: haze growing
-    towards the horizon, then the far sand."""
-    if row <= 44:
-        return (LIGHT, CYAN, BLACK)
-    if row <= 46:
-        return (MEDIUM, CYAN, BLACK)
-    if row <= 51:
-        return (LIGHT, LCYAN, CYAN)
-    return (DARK, BROWN, BLACK)
+def temple_stands(x, y):
+    return x + 0.5 < break_x(y)
 
 
 def pediment(cv):
     apex_x, apex_y, base_y = 39.5, 40.0, 68.0
     half = 39.0
+    levels = {}
     for y in range(int(apex_y), int(base_y)):
         w = half * (y + 0.5 - apex_y) / (base_y - apex_y)
         for x in range(79):
             d = abs(x + 0.5 - apex_x)
-            if d > w:
+            if d > w or not temple_stands(x, y):
                 continue
             depth = w - d  # how far inside the raking edge, in columns
             edge_rows = depth * (base_y - apex_y) / half
             if edge_rows < 1.5:
-                c = YELLOW if x + 0.5 < apex_x or edge_rows < 0.8 else BROWN
+                v = 3.0 if x + 0.5 < apex_x or edge_rows < 0.8 else 2.0
             elif edge_rows < 3.0:
-                c = BROWN
+                v = 2.0
             elif edge_rows < 4.2:
-                c = DGREY
+                v = 1.0  # the shadow under the raking cornice
             else:
-                c = BROWN
+                # The tympanum's face, lit more towards the left.
+                v = 2.0 + 0.5 * max(0.0, (apex_x - x) / 39.0)
             if y >= base_y - 2:
-                c = DGREY if y == base_y - 1 else BROWN
-            cv.set(x, y, c)
-    # The winged sun in the tympanum, inlaid in turquoise and lapis.
+                v = 1.0 if y == base_y - 1 else 2.0
+            levels[(x, y)] = v
+    # The broken face: darker where the stone split.
+    for (x, y) in list(levels):
+        if not temple_stands(x + 1, y):
+            levels[(x, y)] = 1.0
+    blend(cv, levels, [BLACK, DGREY, BROWN, YELLOW])
+    # The winged sun in the tympanum, inlaid in turquoise and lapis; its
+    # right wing broke away with the stone.
     cx, cy = 39.5, 58.0
     for y in range(50, 66):
         for x in range(79):
+            if not temple_stands(x + 1, y):
+                continue
             v = sphere_light(cv, cx, cy, 5.5, x, y)
             dx, dy = (x + 0.5 - cx) * cv.aspect, y + 0.5 - cy
             if v is not None:
@@ -105,32 +109,67 @@ def pediment(cv):
                 cv.set(x, y, [LCYAN, CYAN, LBLUE, CYAN, LBLUE, DGREY, DGREY][min(band, 6)])
 
 
+# The frieze's metopes, each carved its own: a boss, a rosette, a chipped
+# one, a plain one, a cracked one, in their places between the triglyphs.
+METOPES = ["boss", "rosette", "chipped", "boss", "plain", "rosette", "cracked"]
+
+
 def entablature(cv):
-    # Cornice (rows 35-36), frieze (37-40), architrave (41-43).
+    # Cornice (rows 35-36), frieze (37-40), architrave (41-43), broken off
+    # on the right.
     for x in range(79):
-        cv.set(x, 68, YELLOW)
-        cv.set(x, 69, BROWN)
-        cv.set(x, 70, BROWN)
-        cv.set(x, 71, BLACK)
+        for y, c in ((68, YELLOW), (69, BROWN), (70, BROWN), (71, BLACK)):
+            if temple_stands(x, y):
+                cv.set(x, y, c)
         for y in range(72, 80):
+            if not temple_stands(x, y):
+                continue
             k = (x - 2) % 10
+            panel = METOPES[min(len(METOPES) - 1, (x - 2) // 10)]
             if y in (72, 79):
                 c = DGREY
             elif k in (0, 2, 4):
                 c = DGREY if k != 2 else BROWN  # a triglyph's grooves over each column
             elif k == 1 or k == 3:
                 c = YELLOW if k == 1 else BROWN
-            elif k == 7 and 74 <= y <= 77:
-                c = YELLOW if y < 76 else BROWN  # a boss on each metope
             else:
                 c = BROWN
+                if panel == "boss" and k in (6, 7) and 74 <= y <= 77:
+                    c = YELLOW if y < 76 and k == 6 else DGREY if k == 7 and y > 75 else BROWN if k == 7 else YELLOW
+                elif panel == "rosette" and (k, y) in ((7, 74), (6, 75), (8, 75), (7, 76), (7, 75)):
+                    c = YELLOW if (k, y) != (7, 75) else DGREY
+                elif panel == "chipped" and k >= 7 and y >= 76 - (k - 7):
+                    c = BLACK if k + y > 84 else DGREY
+                elif panel == "cracked" and (k, y) in ((6, 73), (6, 74), (7, 75), (7, 76), (8, 77), (8, 78)):
+                    c = BLACK
             cv.set(x, y, c)
         for y in range(80, 86):
+            if not temple_stands(x, y):
+                continue
             c = YELLOW if y == 80 else DGREY if y == 85 else BROWN
             cv.set(x, y, c)
-    # A dark panel for the inscription.
-    cv.rect(51, 80, 79, 84, BLACK)
-    cv.hline(51, 78, 80, DGREY)
+    # The broken ends: a dark face where the stone split.
+    for y in range(68, 86):
+        x = int(break_x(y) - 0.5)
+        if cv.get(x, y) != BLACK:
+            cv.set(x, y, DGREY)
+
+
+# A fluted shaft lit from the upper left, shading across through the
+# shades into its shadow side: the same cells on every row.
+SHAFT = [(RIGHT, YELLOW, BLACK), (FULL, YELLOW, BROWN), (DARK, YELLOW, BROWN), (MEDIUM, YELLOW, BROWN),
+         (LIGHT, YELLOW, BROWN), (RIGHT, DGREY, BROWN)]
+
+
+def haze_cell(row):
+    """Cells of the sky seen between the columns, by row: haze growing
+    towards the horizon, then the far sand. Rows 47 to 51 alike, and rows 52
+    to 55."""
+    if row <= 46:
+        return (LIGHT, CYAN, BLACK)
+    if row <= 51:
+        return (LIGHT, LCYAN, CYAN)
+    return (DARK, BROWN, BLACK)
 
 
 def colonnade(cv):
@@ -141,29 +180,45 @@ def colonnade(cv):
         for column in range(1, 80):
             cv.cell(row, column, *haze_cell(row))
     for x0 in COLUMN_XS:
-        # Capital: abacus and echinus, rows 44-46.
+        # Capital: abacus and echinus, rows 44-46 (the snapped column has none).
+        for row in range(44, 47):
+            for x in range(x0 - 1, x0 + 8):
+                cv.cells.pop((row, x + 1), None)
         for y in range(86, 92):
             left = x0 - (1 if y < 88 else 0)
-            right = x0 + 5 + (1 if y < 88 else 0)
+            right = x0 + 6 + (1 if y < 88 else 0)
             for x in range(left, right):
                 c = YELLOW if y in (86, 88) else DGREY if y in (87, 91) else BROWN
                 if x == right - 1 and y > 87:
                     c = DGREY
+                if x0 == SNAPPED:
+                    # Broken off: a jagged stump, the sky behind it.
+                    top = 89 + (x * 7) % 3
+                    c = None if y < top else (YELLOW if y == top and x < x0 + 4 else DGREY if y == top else BROWN)
+                    if c is None:
+                        cv.set(x, y, BLACK)
+                        row, column = y // 2 + 1, x + 1
+                        cv.cell(row, column, *haze_cell(row))
+                        continue
+                if x0 == CRACKED and (x, y) in ((x0 + 3, 87), (x0 + 3, 88), (x0 + 4, 89), (x0 + 4, 90), (x0 + 4, 91)):
+                    c = BLACK
                 cv.set(x, y, c)
-        for row in range(44, 47):
-            for x in range(x0 - 1, x0 + 7):
-                cv.cells.pop((row, x + 1), None)
         # Shaft: the same cells on every row from 47 to 55.
         for row in range(47, 56):
             for i, cell in enumerate(SHAFT):
+                if x0 == CRACKED and i == 3:
+                    cell = (LEFT, BLACK, BROWN)  # the crack runs down the shaft
                 cv.cell(row, x0 + i + 1, *cell)
         # Base: a torus on a plinth, rows 56-57.
         for y in range(110, 114):
-            for x in range(x0 - 1, x0 + 6):
+            for x in range(x0 - 1, x0 + 7):
                 c = YELLOW if y == 110 else BROWN if y < 112 else DGREY if y == 112 else BROWN
-                if x == x0 + 5:
+                if x == x0 + 6:
                     c = DGREY
                 cv.set(x, y, c)
+    # The crack goes on through the base.
+    for y in (110, 111, 112):
+        cv.set(CRACKED + 4 + (y - 110) % 2, y, BLACK)
 
 
 def steps(cv):
@@ -174,43 +229,73 @@ def steps(cv):
                 c = YELLOW if y == top else DGREY if y == bottom - 1 else BROWN
                 cv.set(x, y, c)
     # Drifted sand in front, rippled by the wind.
+    levels = {}
     for y in range(126, cv.height):
         for x in range(79):
             wave = math.sin(x * 0.12 + y * 0.9 + sand(x, y) * 3.0)
-            c = YELLOW if wave > 0.82 else DGREY if wave < -0.93 else BROWN
-            cv.set(x, y, c)
+            levels[(x, y)] = 1.0 + (0.55 if wave > 0.8 else 0.0) + (1.0 if wave > 0.95 else 0.0) - (1.0 if wave < -0.93 else 0.0)
     for x in range(79):
-        drift = int(8 * math.exp(-((x - 6) / 10.0) ** 2) + 6 * math.exp(-((x - 72) / 9.0) ** 2))
+        drift = int(8 * math.exp(-((x - 6) / 10.0) ** 2) + 5 * math.exp(-((x - 73) / 7.0) ** 2))
         for y in range(126 - drift, 126):
-            cv.set(x, y, YELLOW if y == 126 - drift else BROWN)
+            levels[(x, y)] = 2.0 if y == 126 - drift else 1.0 + 0.5 * ((126 - y) / max(1, drift))
+    blend(cv, levels, [DGREY, BROWN, YELLOW])
+
+
+def fallen_drum(cv):
+    """A drum of the snapped column, lying on the steps below it: its broken
+    end towards us, a round face lit on the left, its fluted side running
+    back to the right, a black outline and a shadow on the step."""
+    a = cv.aspect
+    cx, cy, ry = 62.0, 118.0, 5.5
+    levels = {}
+    for y in range(int(cy - ry), int(cy + ry) + 1):
+        for x in range(int(cx), int(cx + 10)):
+            u = (y + 0.5 - cy) / ry
+            if abs(u) <= 0.95:
+                levels[(x, y)] = 2.9 - 1.5 * (u + 1.0) * 0.75 - (0.5 if (x - int(cx)) % 3 == 2 else 0.0)
+    for y in range(int(cy - ry - 1), int(cy + ry + 2)):
+        for x in range(int(cx - 4), int(cx + 4)):
+            d = math.hypot((x + 0.5 - cx) * a * 0.6, y + 0.5 - cy) / ry
+            if d <= 1.0:
+                levels[(x, y)] = 1.0 if d > 0.8 else 2.4 - 0.5 * d + 0.4 * max(0.0, -(x + 0.5 - cx) / 3.0)
+    outline = {(x + dx, y + dy) for (x, y) in levels for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - set(levels)
+    for (x, y) in outline:
+        cv.set(x, y, BLACK)
+    for x in range(int(cx - 3), int(cx + 12)):
+        cv.set(x, int(cy + ry) + 2, DGREY)
+    blend(cv, levels, [BLACK, DGREY, BROWN, YELLOW])
 
 
 def caption(cv):
+    # The tag in the open sky where the right wing fell.
     draw_caption(cv, 41, 53, lambda i, ch: CYAN if i < 12 else LBLUE)
-
 
 
 def main():
     cv = Canvas(ROWS, seed=3)
+    cv.layered = True
     sky(cv)
     pediment(cv)
     entablature(cv)
     colonnade(cv)
     steps(cv)
+    fallen_drum(cv)
+    # Open sky round the tag.
+    for row in range(40, 43):
+        for column in range(53, 80):
+            cv.clear_cell(row, column)
     caption(cv)
-    # Rows above 5 are empty; row 5 holds only the tips of the rays.
+    # Rows above 5 are empty; row 5 holds only the tip of the upright ray.
     for y in range(8):
         cv.px[y] = [BLACK] * COLUMNS
-    # Row 5 gets the tip of the upright ray, row 6 that ray alone: the first
-    # records have room for little more.
+    for row in range(1, 7):
+        for column in range(1, COLUMNS + 1):
+            if row < 5 or not 36 <= column <= 38:
+                cv.cells.pop((row, column), None)
     for y in (8, 9, 10, 11):
         for x in range(COLUMNS):
-            if not 37 <= x <= 42:
+            if not 35 <= x <= 37:
                 cv.px[y][x] = BLACK
-    cv.px[8] = [BLACK] * COLUMNS
-    cv.px[9] = [BLACK] * COLUMNS
-    cv.px[9][39] = RED
-    cv.px[9][40] = RED
     for row in range(1, ROWS + 1):
         cv.clear_cell(row, 80)
     return cv

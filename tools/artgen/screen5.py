@@ -1,4 +1,4 @@
-"""Screen 5: a chrome sword, point down, a red ribbon about its blade,
+"""Screen 5: a chrome sword, point down, a red serpent coiled about its blade,
 striking into a splash of blood. No letters."""
 
 import math
@@ -17,39 +17,43 @@ def half_width(y):
     return max(0.0, 4.0 * (TIP - y) / (TIP - TAPER_FROM))
 
 
+CHROME = [BLACK, DGREY, LGREY, WHITE]
+
+
+def chrome_level(u, y):
+    """Polished steel across the blade (u from -1 at its lit left edge to 1
+    at its right): a bevel line at each edge, the sky's white, a dark band
+    where the ground is reflected, the central ridge, the shaded flat."""
+    sway = 0.06 * math.sin(y * 0.05) + 0.04 * math.sin(y * 0.17)
+    if u < -0.86:
+        return 3.0  # the lit bevel
+    if u < -0.62 + sway:
+        return 2.2
+    if u < -0.42 + sway:
+        return 0.9  # the dark reflection band
+    if u < -0.06:
+        return 2.9 - (u + 0.42) * 1.8
+    if u < 0.06:
+        return 3.0  # the ridge catches the light
+    if u < 0.5 + sway:
+        return 1.1 + (u - 0.06) * 1.2
+    if u < 0.84:
+        return 1.9  # light thrown up from below
+    return 1.0
+
+
 def blade(cv):
+    levels = {}
     for y in range(BLADE_TOP, TIP + 1):
         hw = half_width(y + 0.5)
         if hw <= 0:
             continue
-        # The reflection slides across the facets as the blade goes down.
-        shift = 0.12 * math.sin(y * 0.07)
         for x in range(int(CX - hw - 1), int(CX + hw + 1)):
             d = x + 0.5 - CX
             if abs(d) > hw:
                 continue
-            u = abs(d) / max(hw, 0.8)
-            if d < 0:
-                if y < 150 and u < 0.22:
-                    c = LGREY  # the fuller's lit wall
-                elif u < 0.35 + shift:
-                    c = WHITE
-                elif u < 0.82:
-                    c = LGREY
-                else:
-                    c = WHITE
-            else:
-                if y < 150 and u < 0.22:
-                    c = DGREY
-                elif u < 0.5 + shift:
-                    c = DGREY
-                elif u < 0.8:
-                    c = LGREY
-                else:
-                    c = DGREY
-            if y >= TAPER_FROM and abs(d) < 0.6:
-                c = WHITE if d < 0 else LGREY
-            cv.set(x, y, c)
+            levels[(x, y)] = chrome_level(d / max(hw, 0.8), y)
+    blend(cv, levels, CHROME)
 
 
 def chrome(u, t, x, y):
@@ -63,13 +67,16 @@ def chrome(u, t, x, y):
 
 
 def guard(cv):
-    for side in (-1, 1):
-        pts = [(CX, 68), (CX + side * 18, 60), (CX + side * 34, 64), (CX + side * 41, 84)]
-        path = bezier(pts, 160)
-        tube(cv, path, lambda t: 5.5 - 3.5 * t, chrome)
-        # A barb curling back at each end.
-        barb = bezier([(CX + side * 30, 63), (CX + side * 36, 52), (CX + side * 30, 46)], 60)
-        tube(cv, barb, lambda t: 2.6 - 1.6 * t, chrome)
+    """The cross-guard, its two arms each their own: the left sweeps down
+    into a hooked barb, the right lifts and curls back over itself."""
+    left = bezier([(CX, 68), (CX - 17, 59), (CX - 33, 63), (CX - 41, 83)], 160)
+    tube(cv, left, lambda t: 5.5 - 3.6 * t, chrome)
+    barb = bezier([(CX - 29, 62), (CX - 37, 54), (CX - 33, 45), (CX - 27, 47)], 60)
+    tube(cv, barb, lambda t: 2.6 - 1.7 * t, chrome)
+    right = bezier([(CX, 68), (CX + 19, 61), (CX + 35, 62), (CX + 41, 76)], 160)
+    tube(cv, right, lambda t: 5.5 - 3.2 * t, chrome)
+    curl = bezier([(CX + 32, 62), (CX + 36, 50), (CX + 29, 42), (CX + 25, 50)], 60)
+    tube(cv, curl, lambda t: 2.4 - 1.5 * t, chrome)
     boss(cv, CX, 70.0, 9.0)
 
 
@@ -107,41 +114,99 @@ def pommel(cv):
             cv.set(x, y, WHITE if x < 39 else LGREY if x < 42 else DGREY)
 
 
-def ribbon(cv, front):
+SCALES = Noise(52, 1.0, 1.0)
+
+
+def serpent(cv, front):
+    """A serpent coiled down the blade: its head at the hilt, its body
+    tapering to the tail near the point; the passes behind the blade are
+    drawn first. Red back lit light red, pale belly scales."""
     pts = []
-    for k in range(0, 420):
-        s = 104 + k * 0.16
-        phase = 0.1 * (s - 104)
-        pts.append((CX + 14 * math.sin(phase) * (1 - (s - 104) / 110), s, math.cos(phase) > 0))
+    for k in range(0, 460):
+        s = 84 + k * 0.17
+        t = (s - 84) / 78.0
+        phase = 0.095 * (s - 84) + 1.2
+        amp = 12.5 * (1 - t * 0.55)
+        pts.append((CX + amp * math.sin(phase), s, math.cos(phase) > 0, t))
     segment = []
-    for x, y, in_front in pts + [(0, 0, not front)]:
+    for x, y, in_front, t in pts + [(0, 0, not front, 1.0)]:
         if in_front == front:
-            segment.append((x, y))
+            segment.append((x, y, t))
         elif len(segment) > 3:
-            tube(cv, segment, lambda t: 3.4, ribbon_shade)
+            t0, t1 = segment[0][2], segment[-1][2]
+            path = [(px, py) for px, py, _ in segment]
+            tube(cv, path, lambda tt, t0=t0, t1=t1: 5.2 * (1 - (t0 + (t1 - t0) * tt)) + 0.9,
+                 lambda u, tt, x, y, t0=t0, t1=t1: serpent_shade(u, t0 + (t1 - t0) * tt))
             segment = []
         else:
             segment = []
 
 
-def ribbon_shade(u, t, x, y):
-    return LRED if u < -0.3 else RED if u < 0.6 else BLACK
+def serpent_shade(u, t):
+    if u > 0.8:
+        return BLACK
+    if u > 0.25:
+        # The belly: pale scales, each parted from the next by a dark line.
+        return DGREY if int(t * 70) % 3 == 0 else LGREY
+    if u < -0.45:
+        return LRED
+    return RED
+
+
+# The head, drawn by hand: resting on the guard's left arm, looking left,
+# its tongue flicking out. r red, l light red, k black, w white, g light
+# grey (the jaw's pale edge), t the tongue.
+HEAD = [
+    "......rrrrr..",
+    "....rlllllrr.",
+    "..rrllllrrrrr",
+    ".rlwkrrrrrrrr",
+    "rrlkkrrrrrrrr",
+    "rrrrrrrrrrrrk",
+    "gggggrrrrrrk.",
+    ".kggggggrrk..",
+    "...kkkkkk....",
+]
+TONGUE = [(-1, 6), (-2, 6), (-3, 5), (-3, 7), (-4, 4), (-4, 8)]
+
+
+def serpent_head(cv):
+    x0, y0 = 30, 72
+    colours = {"r": RED, "l": LRED, "k": BLACK, "w": WHITE, "g": LGREY}
+    for gy, line in enumerate(HEAD):
+        for gx, mark in enumerate(line):
+            if mark in colours:
+                cv.set(x0 + gx, y0 + gy, colours[mark])
+    for dx, dy in TONGUE:
+        cv.set(x0 + dx, y0 + dy, LRED)
+    # The neck, down from the head behind the guard to the first coil.
+    neck = bezier([(x0 + 10, y0 + 6), (x0 + 13, y0 + 11), (CX + 9, 84), (CX + 11.5, 88)], 60)
+    tube(cv, neck, lambda t: 4.4 + 0.8 * t, lambda u, t, x, y: serpent_shade(u, t * 0.05))
 
 
 def splash(cv):
+    """Blood where the point strikes: a pool spread further to the right,
+    its lit rim light red, a crown of uneven spikes and drops flung out."""
+    levels = {}
     for y in range(186, 200):
-        for x in range(20, 61):
-            dx, dy = (x + 0.5 - CX) / 14.0, (y + 0.5 - 199) / 4.0
+        for x in range(14, 66):
+            dx = (x + 0.5 - CX - 2.5) / (15.0 if x > CX else 12.0)
+            dy = (y + 0.5 - 199) / 4.2
             r = math.hypot(dx, dy)
             if r < 1.0:
-                cv.set(x, y, RED if r > 0.45 or y > 197 else LRED)
-    # The crown of the splash and its flying drops.
-    for x, y0, h in [(30, 190, 4), (34, 188, 5), (46, 188, 5), (50, 190, 4), (27, 193, 2), (53, 193, 2)]:
+                levels[(x, y)] = 2.0 if r < 0.5 and y < 197 and x < CX + 4 else 1.0
+    blend(cv, levels, [BLACK, RED, LRED])
+    # The crown of the splash, each spike its own height, and flying drops.
+    for x, y0, h in [(29, 191, 3), (33, 187, 6), (37, 189, 4), (45, 186, 7), (49, 190, 4), (54, 192, 3),
+                     (25, 194, 2), (58, 194, 2)]:
         for y in range(y0, y0 + h):
             cv.set(x, y, LRED if y == y0 else RED)
-    for x, y in [(28, 184), (52, 183), (24, 188), (57, 187), (33, 180), (48, 181)]:
+    for x, y in [(27, 185), (52, 181), (22, 190), (60, 186), (34, 179), (47, 178), (63, 190), (56, 183)]:
         cv.set(x, y, LRED)
         cv.set(x, y + 1, RED)
+    # A run of blood down the blade's point.
+    for y in range(172, 186):
+        cv.set(CX - 1 + (y // 5) % 2, y, RED if y % 4 else LRED)
 
 
 def glint(cv, x, y, size=3):
@@ -159,12 +224,14 @@ def glint(cv, x, y, size=3):
 
 def main():
     cv = Canvas(ROWS, seed=5)
-    ribbon(cv, front=False)
+    cv.layered = True
+    serpent(cv, front=False)
     blade(cv)
-    ribbon(cv, front=True)
+    serpent(cv, front=True)
     grip(cv)
     pommel(cv)
     guard(cv)
+    serpent_head(cv)
     splash(cv)
     glint(cv, 35, 96, 4)
     glint(cv, 45, 140, 3)
