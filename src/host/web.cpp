@@ -37,7 +37,6 @@ render::Frame webFrame;
 // The host the page's animation frames present.
 WebHost* presentingHost = nullptr;
 
-constexpr std::uint64_t vgaFrameRateHz = 70;
 constexpr int keyCodeCapacity = 32;
 
 }  // namespace
@@ -96,7 +95,7 @@ void WebHost::takeKeys() {
 
 void WebHost::present(bool always) {
     // The card's frame count on the browser's clock gives the blink phase.
-    const std::uint64_t frame = nowUs() * vgaFrameRateHz / 1000000u;
+    const std::uint64_t frame = nowUs() * render::framesPerSecond / 1000000u;
     const std::uint64_t blinkCycle = frame / 8;
     if (!always && presented_ && presentedChangeCount_ == display_.changeCount &&
         presentedBlinkCycle_ == blinkCycle)

@@ -43,6 +43,8 @@ struct BlinkPhase {
     bool textOn = true;
 };
 BlinkPhase blinkPhaseOfFrame(std::uint64_t frame);
+// The text modes' frames a second.
+inline constexpr std::uint64_t framesPerSecond = 70;
 
 // The 16 text colours: attribute controller mapping, then the DAC, 6 to 8 bits.
 std::array<Pixel, 16> textColours(const std::array<std::uint8_t, pc::dacBytes>& dac);

@@ -18,9 +18,10 @@ const scenarios = [
     args: [], exitCode: 0 },
   { name: "ega", query: "?adapter=ega&trace", keys: ["tap", "tap", "tap", "tap", "tap"], script: "",
     args: ["--adapter", "ega"], exitCode: 0 },
-  // The letter is typed as soon as the page has loaded, before the first screen has ended.
-  { name: "break", query: "?trace", early: "KeyA", keys: [null, "Control+KeyC"], script: "a break",
-    args: [], exitCode: 255 },
+  // From 50-row text; the letter is typed as soon as the page has loaded,
+  // before the first screen has ended.
+  { name: "break", query: "?start-mode=103&trace", early: "KeyA", keys: [null, "Control+KeyC"],
+    script: "a break", args: ["--start-mode", "103"], exitCode: 255 },
 ];
 
 function readKeyCodes(trace) {
@@ -88,6 +89,7 @@ async function runScenario(puppeteer, server, scenario) {
     await common.until(page, "window.presentation.ended && window.presentation.canvasAt.end",
                        `${scenario.name}: the end`);
     const state = await page.evaluate(() => window.presentation);
+    assert.equal(expected.code, scenario.exitCode, `${scenario.name}: the headless run's exit code`);
     assert.equal(state.exitCode, expected.code, `${scenario.name}: exit code`);
     assert.equal(state.line, null, `${scenario.name}: the page shows a line`);
     assert.deepEqual(errors, [], `${scenario.name}: errors in the page`);
@@ -140,11 +142,51 @@ async function checkLines(puppeteer, server) {
   }
 }
 
+// The display at 4:3 in the middle of the page, its scan lines enlarged by
+// the largest whole number that fits (none in a window too small for them),
+// dots enlarged whole for the canvas; Alt+Enter asks for the full screen.
+async function checkLayout(puppeteer, server) {
+  const cases = [
+    { width: 1280, height: 720, lines: 400 }, { width: 1600, height: 1000, lines: 800 },
+    { width: 2000, height: 1300, lines: 1200 }, { width: 390, height: 844, lines: 292 },
+  ];
+  const browser = await common.launch(puppeteer, chromium);
+  try {
+    const page = await browser.newPage();
+    for (const { width, height, lines } of cases) {
+      await page.setViewport({ width, height });
+      await page.goto(common.siteUrl(server));
+      await common.until(page, "window.presentation.framesDrawn > 0", `${width}x${height}: a frame`);
+      const box = await page.evaluate(() => {
+        const canvas = document.getElementById("screen"), rect = canvas.getBoundingClientRect();
+        return { left: rect.left, top: rect.top, width: rect.width, height: rect.height,
+                 backingWidth: canvas.width, backingHeight: canvas.height };
+      });
+      const what = `${width}x${height}`;
+      assert.equal(box.height, lines, `${what}: the display's height`);
+      assert.ok(Math.abs(box.width - lines * 4 / 3) < 1, `${what}: not 4:3 (${box.width}x${box.height})`);
+      assert.ok(Math.abs(box.left - (width - box.width) / 2) < 1 && Math.abs(box.top - (height - box.height) / 2) < 1,
+                `${what}: not in the middle`);
+      const enlarge = Math.max(1, Math.floor(lines / 400));
+      assert.deepEqual([box.backingWidth, box.backingHeight], [720 * Math.max(1, Math.ceil(box.width / 720)),
+                                                               400 * enlarge], `${what}: the canvas's dots`);
+    }
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("Alt");
+    await common.until(page, "document.fullscreenElement !== null", "full screen after Alt+Enter", 5000);
+    console.log(`layout: ${cases.length} window sizes at 4:3 by whole scan lines; Alt+Enter fills the screen`);
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const puppeteer = common.loadPuppeteer(driverDir);
   const server = await common.serve(site);
   try {
-    await Promise.all([...scenarios.map(s => runScenario(puppeteer, server, s)), checkLines(puppeteer, server)]);
+    await Promise.all([...scenarios.map(s => runScenario(puppeteer, server, s)), checkLines(puppeteer, server),
+                       checkLayout(puppeteer, server)]);
   } finally {
     server.close();
   }
