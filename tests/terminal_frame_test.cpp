@@ -509,8 +509,10 @@ TEST(TerminalFrame, WithTheTerminalsPaletteAFadeSetsSixteenEntriesAndNoCell) {
 }
 
 TEST(TerminalFrame, TheWriterSaysWhenItRunsOutAndAFrameAlwaysFits) {
-    std::uint8_t small[4];
-    host::ByteWriter writer(small, sizeof small);
+    // A byte to spare beyond the writer's 4: GCC 12 at -O3 does not see that
+    // put() stops at the capacity, and warns of a write past the array.
+    std::uint8_t small[5];
+    host::ByteWriter writer(small, 4);
     writer.put("abcd");
     EXPECT_FALSE(writer.overflowed());
     writer.put('e');
