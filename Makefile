@@ -54,14 +54,12 @@ test: with-tests
 	@$(MAKE) --no-print-directory web-if-possible
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-$(WEB_BUILD)/CMakeCache.txt: | $(BUILD)/CMakeCache.txt
-	bash tools/install-packages.sh test
-	NODE_PATH=$(WEB_NODE_PATH) emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DPRESENTATION_NATIVE_BUILD=$(abspath $(BUILD)) -DPRESENTATION_WEB_OUTPUT=$(abspath $(WEB_SITE))
-
-# The generators run natively: the native build's artc and fontconv first.
-web: | $(BUILD)/CMakeCache.txt $(WEB_BUILD)/CMakeCache.txt
+# The generators run natively: the native build's artc and fontconv come first.
+web: | $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target artc fontconv
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || { set -x; bash tools/install-packages.sh test && \
+	  NODE_PATH=$(WEB_NODE_PATH) emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DPRESENTATION_NATIVE_BUILD=$(abspath $(BUILD)) -DPRESENTATION_WEB_OUTPUT=$(abspath $(WEB_SITE)); }
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The browser test's driver, from the committed lockfile; it fetches no browser.
