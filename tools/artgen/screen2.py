@@ -133,35 +133,40 @@ GRAIN = Noise(21, 9.0, 1.0)  # sampled at (t * length, u * ridges): ridges run a
 BREAKS = Noise(22, 2.0, 1.0)
 
 
-def bark(u, t, x, y, length=60.0, ridges=3.0, bias=0.0):
-    """Bark lit from the upper left: a yellow-touched lit edge, brown face,
-    dark grey turning side, black shadow edge; crevices follow the grain."""
-    # Crevices: lines of constant u, wobbling a little along the limb and
-    # broken into long lengths, so they read as furrows rather than stripes.
+BARK = [BLACK, DGREY, BROWN, YELLOW]
+
+
+def bark(u, t, length=60.0, ridges=3.0, bias=0.0):
+    """The bark's level on its ramp, lit from the upper left: brown on the
+    lit side with touches of yellow on the ridges, dark grey turning away,
+    black at the shadow edge; the furrows run along the limb, wobbling and
+    broken, so they follow its form round and down."""
     wobble = (GRAIN(t * length, 0.0) - 0.5) * 0.5
     phase = ((u + 1.0) * ridges * 0.5 + wobble) % 1.0
-    furrow = phase < 0.3 and BREAKS(t * length * 0.5, u * 2.0) > 0.22
+    furrow = phase < 0.28 and BREAKS(t * length * 0.5, u * 2.0) > 0.22
     u += bias
-    # Against the night sky the shadow side stays dark grey, so the
-    # silhouette holds; black is for its furrows and the deepest edge.
+    v = 2.1 - (u + 1.0) * 0.78
+    if furrow:
+        v -= 0.95
+    elif 0.45 < phase < 0.8 and u < -0.3 and bias == 0.0:
+        v += 0.42  # a ridge's lit top
     if u > 0.88:
-        return BLACK if BREAKS(t * length, 9.0) > 0.6 else DGREY
-    if u > 0.15:
-        return BLACK if furrow or u > 0.55 and phase < 0.5 else DGREY
-    if u < -0.66:
-        # The lit rim: yellow only on ridge tops, between furrows.
-        lit = bias == 0.0 and 0.4 < phase < 0.9 and BREAKS(t * length, 5.0) > 0.42
-        return YELLOW if lit else BROWN
-    return DGREY if furrow else BROWN
+        v = 0.0 if BREAKS(t * length, 9.0) > 0.6 else 0.9
+    return max(0.0, min(2.9, v))
 
 
 def tree(cv):
     covered = set()
+    levels = {}
 
     def limb(points, r0, r1, length=60.0, ridges=3.0, bias=0.0):
         path = bezier(points, 120)
-        cache = tube(cv, path, lambda t: r0 + (r1 - r0) * t,
-                     lambda u, t, x, y: bark(u, t, x, y, length, ridges, bias))
+
+        def shade(u, t, x, y):
+            levels[(x, y)] = bark(u, t, length, ridges, bias)
+            return None
+
+        cache = tube(cv, path, lambda t: r0 + (r1 - r0) * t, shade)
         covered.update(cache)
 
     # Roots clutching the rocks, then the trunk, then the limbs.
@@ -174,6 +179,7 @@ def tree(cv):
     limb([(29, 70), (42, 64), (46, 52), (56, 46)], 5.5, 2.0, 40, 2.0)
     limb([(30, 70), (34, 54), (24, 42), (30, 26)], 5.0, 1.8, 40, 2.0)
     limb([(50, 50), (60, 44), (70, 42), (82, 41)], 1.6, 1.0, 30, 1.0)
+    blend(cv, levels, BARK)
     # One knot hollow, dark inside with a lit lower lip.
     m = cv.ellipse_mask(23, 98, 3.0)
     cv.fill(m, BLACK)

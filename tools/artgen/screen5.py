@@ -191,14 +191,18 @@ def splash(cv):
     for y in range(186, 200):
         for x in range(14, 66):
             dx = (x + 0.5 - CX - 2.5) / (15.0 if x > CX else 12.0)
-            dy = (y + 0.5 - 199) / 4.2
-            r = math.hypot(dx, dy)
+            dy = (y + 0.5 - 199.5) / 6.0
+            # Its edge lumpy where the blood ran out unevenly.
+            r = math.hypot(dx, dy) + 0.09 * math.sin(x * 1.3) + 0.06 * math.sin(x * 0.47 + 1.0)
             if r < 1.0:
-                levels[(x, y)] = 2.0 if r < 0.5 and y < 197 and x < CX + 4 else 1.0
+                # Lit from the upper left: a glossy light red on the near
+                # side of the pool, blending into its red.
+                gloss = math.hypot(dx + 0.35, dy + 0.55)
+                levels[(x, y)] = 1.0 + max(0.0, 1.0 - gloss / 0.6) * 1.2
     blend(cv, levels, [BLACK, RED, LRED])
     # The crown of the splash, each spike its own height, and flying drops.
-    for x, y0, h in [(29, 191, 3), (33, 187, 6), (37, 189, 4), (45, 186, 7), (49, 190, 4), (54, 192, 3),
-                     (25, 194, 2), (58, 194, 2)]:
+    for x, y0, h in [(29, 189, 3), (33, 184, 6), (37, 187, 4), (45, 183, 7), (49, 188, 4), (54, 190, 3),
+                     (25, 192, 2), (58, 192, 2)]:
         for y in range(y0, y0 + h):
             cv.set(x, y, LRED if y == y0 else RED)
     for x, y in [(27, 185), (52, 181), (22, 190), (60, 186), (34, 179), (47, 178), (63, 190), (56, 183)]:
