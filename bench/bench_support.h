@@ -67,6 +67,11 @@ private:
     std::uint64_t startUs_ = monotonicUs();
 };
 
+// User and system CPU seconds a process has used so far (clock ticks of 10 ms).
+double processCpuSeconds(int pid);
+// The peak resident memory of a running process so far (VmHWM), in KiB.
+long processPeakRssKiB(int pid);
+
 // The value below which a share `fraction` of the samples lie (nearest rank).
 double percentile(std::vector<double> samples, double fraction);
 

@@ -12,10 +12,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
+#include "bench_support.h"
 #include "host/cp437.h"
 #include "host/terminal.h"
 #include "host/terminal_frame.h"
@@ -123,16 +123,6 @@ void PlainFrame(benchmark::State& state) {
 }
 BENCHMARK(PlainFrame)->Arg(2)->Arg(5)->ArgName("screen");
 
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::size_t at = text.rfind(')') + 2;
-    for (int field = 3; field < 14; ++field) at = text.find(' ', at) + 1;  // to utime, field 14
-    const long utime = std::stol(text.substr(at));
-    const long stime = std::stol(text.substr(text.find(' ', at) + 1));
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // The program on a pseudo-terminal, waiting at its first key; its CPU over four seconds.
 void IdleKeyWaitCpu(benchmark::State& state) {
     for (auto _ : state) {
@@ -165,9 +155,9 @@ void IdleKeyWaitCpu(benchmark::State& state) {
                                    std::chrono::steady_clock::now() - start).count();
             if (lastOutputMs > 0 && nowMs - lastOutputMs > 500) break;
         }
-        const double before = cpuSeconds(pid);
+        const double before = bench::processCpuSeconds(pid);
         std::this_thread::sleep_for(std::chrono::seconds(4));
-        const double used = cpuSeconds(pid) - before;
+        const double used = bench::processCpuSeconds(pid) - before;
         state.counters["cpu_percent"] = used / 4.0 * 100.0;  // clock ticks of 10 ms: 0.25 % resolution
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);

@@ -8,15 +8,9 @@
 #include "render/render.h"
 
 namespace host {
-namespace {
-
-// One frame for every snapshot: kept out of the host object, which may live on a stack.
-render::Frame snapshotFrame;
-
-}  // namespace
 
 bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name,
-                   std::string& error) {
+                   render::Frame& frame, std::string& error) {
     const pc::TextGrid& grid = vga.grid;
     const std::string base = directory + "/" + name;
     // A file cut short is no snapshot: one that was made is removed again.
@@ -43,9 +37,9 @@ bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, cons
     std::fputs("\"}\n", json);
     if (std::fclose(json) != 0) return failed(base + ".json");
     // The picture shows the on half of the blink cycle: the cursor and blinking text are seen.
-    render::renderFrame(vga, render::BlinkPhase{}, snapshotFrame);
+    render::renderFrame(vga, render::BlinkPhase{}, frame);
     errno = 0;
-    if (!render::writePng(base + ".png", snapshotFrame)) {
+    if (!render::writePng(base + ".png", frame)) {
         if (errno == 0) errno = EIO;  // a failure of the encoder itself
         return failed(base + ".png", false);  // writePng removes what it made
     }
@@ -53,7 +47,10 @@ bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, cons
 }
 
 HeadlessHost::HeadlessHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, HeadlessOptions options)
-    : display_(display), keyboard_(keyboard), options_(std::move(options)) {}
+    : display_(display), keyboard_(keyboard), options_(std::move(options)) {
+    // The pictures' frame, only when there are pictures to write.
+    if (!options_.snapshotDirectory.empty()) snapshotFrame_ = std::make_unique<render::Frame>();
+}
 
 void HeadlessHost::sleepUntilUs(std::uint64_t deadlineUs) {
     if (deadlineUs > nowUs_) nowUs_ = deadlineUs;
@@ -72,7 +69,7 @@ void HeadlessHost::waitForKey() {
 
 void HeadlessHost::snapshot(const std::string& name) {
     if (options_.snapshotDirectory.empty() || !outputError_.empty()) return;
-    writeSnapshot(display_, options_.snapshotDirectory, name, outputError_);
+    writeSnapshot(display_, options_.snapshotDirectory, name, *snapshotFrame_, outputError_);
 }
 
 void HeadlessHost::keyWait() {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/host.h"
 #include "host/keys.h"
+#include "render/render.h"
 
 namespace host {
 
@@ -27,7 +29,7 @@ struct HeadlessOptions {
 // display as the monitor shows it). False on an I/O error, with `error`
 // naming the file and the reason.
 bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name,
-                   std::string& error);
+                   render::Frame& frame, std::string& error);
 
 class HeadlessHost final : public Host {
 public:
@@ -55,6 +57,8 @@ private:
     int consoleWrites_ = 0;
     bool shutDown_ = false;
     std::string outputError_;  // the first snapshot that failed; none is written after it
+
+    std::unique_ptr<render::Frame> snapshotFrame_;  // with snapshots only
 
     void snapshot(const std::string& name);
 };

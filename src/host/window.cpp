@@ -1,255 +1,176 @@
 #include "host/window.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/keys.h"
-
 namespace host {
 namespace {
 
-// The frame the window shows; kept out of the host object, which may live on a stack.
-render::Frame windowFrame;
+constexpr std::uint64_t frameStartUs(std::uint64_t frame) { return frame * 1000000u / vgaFrameRateHz; }
+constexpr std::uint64_t frameAtUs(std::uint64_t us) { return us * vgaFrameRateHz / 1000000u; }
 
-constexpr std::uint64_t frameUs(std::uint64_t frame) { return frame * 1000000u / vgaFrameRateHz; }
+// The card's counters: the cursor changes every 8 frames, blinking text every 16.
+constexpr std::uint64_t cursorPhaseFrames = 8;
+constexpr std::uint64_t textPhaseFrames = 16;
 
-// Keys with no character code: the BIOS gives 0 and the scan code.
-std::uint8_t scanOfSpecialKey(int sdlScancode) {
-    switch (sdlScancode) {
-        case SDL_SCANCODE_UP: return scan::up;
-        case SDL_SCANCODE_DOWN: return scan::down;
-        case SDL_SCANCODE_LEFT: return scan::left;
-        case SDL_SCANCODE_RIGHT: return scan::right;
-        case SDL_SCANCODE_HOME: return scan::home;
-        case SDL_SCANCODE_END: return scan::end;
-        case SDL_SCANCODE_PAGEUP: return scan::pgup;
-        case SDL_SCANCODE_PAGEDOWN: return scan::pgdn;
-        case SDL_SCANCODE_INSERT: return scan::ins;
-        case SDL_SCANCODE_DELETE: return scan::del;
-        case SDL_SCANCODE_F11: return scan::f11;
-        case SDL_SCANCODE_F12: return scan::f12;
-        default:
-            if (sdlScancode >= SDL_SCANCODE_F1 && sdlScancode <= SDL_SCANCODE_F10)
-                return static_cast<std::uint8_t>(scan::f1 + (sdlScancode - SDL_SCANCODE_F1));
-            return 0;
-    }
-}
+std::uint64_t nextMultiple(std::uint64_t frame, std::uint64_t step) { return (frame / step + 1) * step; }
 
 }  // namespace
 
-bool pcKeyOfSdlKey(int sdlScancode, int sdlKeycode, std::uint16_t sdlModifiers, pc::KeyCode& key) {
-    key = pc::KeyCode{};
-    if (const std::uint8_t special = scanOfSpecialKey(sdlScancode)) {
-        key.scan = special;
-        return true;
-    }
-    std::uint8_t character = 0;
-    switch (sdlScancode) {
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: character = 13; break;
-        case SDL_SCANCODE_ESCAPE: character = 27; break;
-        case SDL_SCANCODE_BACKSPACE: character = 8; break;
-        case SDL_SCANCODE_TAB: character = 9; break;
-        case SDL_SCANCODE_SPACE: character = ' '; break;
-        default:
-            // The layout's own character for the key, where it is plain ASCII.
-            if (sdlKeycode > 0x20 && sdlKeycode < 0x7F) character = static_cast<std::uint8_t>(sdlKeycode);
-            break;
-    }
-    if (character == 0) return false;
-    KeyModifiers modifiers;
-    modifiers.shift = (sdlModifiers & KMOD_SHIFT) != 0;
-    modifiers.capsLock = (sdlModifiers & KMOD_CAPS) != 0;
-    modifiers.ctrl = (sdlModifiers & KMOD_CTRL) != 0;
-    modifiers.alt = (sdlModifiers & KMOD_ALT) != 0;
-    key = usKeyOfCharacter(character, modifiers);
-    return true;
+std::uint64_t monotonicNs() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
-WindowHost::WindowHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard)
-    : display_(display), keyboard_(keyboard) {}
+bool cursorShown(const pc::VgaAdapter& vga) {
+    if (!pc::isTextMode(vga.videoMode) || !vga.grid.cells) return false;
+    const render::DisplayGeometry geometry = render::displayGeometry(vga);
+    const int rowsShown = std::min(geometry.rows * geometry.layout.cellHeight, geometry.height) /
+                          geometry.layout.cellHeight;
+    int first = 0, last = 0;
+    return vga.grid.cursorRow < rowsShown &&
+           render::cursorScanLines(vga.cursorStart, vga.cursorEnd, geometry.layout.cellHeight, first, last);
+}
 
-WindowHost::~WindowHost() { shutdown(0); }
+bool PresentSchedule::blinkingTextShown(const pc::VgaAdapter& vga) {
+    if (blinkScanned_ && blinkScannedChangeCount_ == vga.changeCount) return blinking_;
+    blinking_ = false;
+    if (pc::isTextMode(vga.videoMode) && vga.grid.cells) {
+        const int cells = vga.grid.rows * vga.grid.columns;
+        for (int i = 0; i < cells && !blinking_; ++i) {
+            // A blank blinks unseen, and so does a glyph in its own background colour.
+            const pc::Cell cell = vga.grid.cells[i];
+            const bool blank = cell.character == 0x00 || cell.character == 0x20 || cell.character == 0xFF;
+            blinking_ = (cell.attribute & 0x80) && !blank && (cell.attribute & 0x0F) != ((cell.attribute >> 4) & 0x07);
+        }
+    }
+    blinkScanned_ = true;
+    blinkScannedChangeCount_ = vga.changeCount;
+    return blinking_;
+}
+
+render::BlinkPhase PresentSchedule::phaseAt(const pc::VgaAdapter& vga, std::uint64_t frame) {
+    const render::BlinkPhase phase = render::blinkPhaseOfFrame(frame);
+    return render::BlinkPhase{cursorShown(vga) ? phase.cursorOn : true,
+                              blinkingTextShown(vga) ? phase.textOn : true};
+}
+
+bool PresentSchedule::due(const pc::VgaAdapter& vga, std::uint64_t frame) {
+    if (displayChangedSinceShown(vga)) return true;
+    const render::BlinkPhase phase = phaseAt(vga, frame);
+    return phase.cursorOn != shownPhase_.cursorOn || phase.textOn != shownPhase_.textOn;
+}
+
+void PresentSchedule::shown(const pc::VgaAdapter& vga, std::uint64_t frame) {
+    shownPhase_ = phaseAt(vga, frame);
+    shownChangeCount_ = vga.changeCount;
+    anyShown_ = true;
+}
+
+std::uint64_t PresentSchedule::nextChangeFrame(const pc::VgaAdapter& vga, std::uint64_t frame) {
+    std::uint64_t next = noFrame;
+    if (cursorShown(vga)) next = std::min(next, nextMultiple(frame, cursorPhaseFrames));
+    if (blinkingTextShown(vga)) next = std::min(next, nextMultiple(frame, textPhaseFrames));
+    return next;
+}
+
+WindowHost::WindowHost(const pc::VgaAdapter& vga, pc::KeyBuffer& keyboard, WindowDevice& device,
+                       std::uint64_t (*clockNs)())
+    : vga_(vga), keyboard_(keyboard), device_(device), clockNs_(clockNs) {}
+
+// The window closes in shutdown; at process exit it is left to the system.
+WindowHost::~WindowHost() = default;
 
 bool WindowHost::open(std::string& error) {
-    // The program has its own break handling; a terminal's Ctrl-C still
-    // arrives, as the window's quit event.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
-        return false;
-    }
-    const render::DisplayGeometry geometry = render::displayGeometry(display_);
-    // Twice the scan lines where the desktop has room for it, at 4:3.
-    int scale = 2;
-    SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        while (scale > 1 && (geometry.height * scale > usable.h || geometry.height * scale * 4 / 3 > usable.w))
-            --scale;
-    }
-    const int height = geometry.height * scale;
-    window_ = SDL_CreateWindow("presentation", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, height * 4 / 3,
-                               height, SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_Quit();
-        return false;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_Quit();
-        return false;
-    }
-    startTicks_ = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-    nextFrameUs_ = 0;
-    present();
+    // The one frame the window is drawn from, taken before the show starts.
+    frame_ = std::make_unique<render::Frame>();
+    const render::DisplayGeometry geometry = render::displayGeometry(vga_);
+    if (!device_.open(geometry.width, geometry.height, error)) return false;
+    open_ = true;
+    startNs_ = clockNs_();
+    presentIfDue();
     return true;
 }
 
-std::uint64_t WindowHost::nowUs() {
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    return static_cast<std::uint64_t>(now.count()) - startTicks_;
+std::uint64_t WindowHost::nowUs() { return (clockNs_() - startNs_) / 1000u; }
+
+void WindowHost::presentIfDue() {
+    const std::uint64_t frame = frameAtUs(nowUs());
+    if (frame == lastPresentFrame_ || !schedule_.due(vga_, frame)) return;
+    render::renderFrame(vga_, schedule_.phaseAt(vga_, frame), *frame_);
+    device_.show(frame_->pixels.data(), frame_->width, frame_->height);
+    schedule_.shown(vga_, frame);
+    lastPresentFrame_ = frame;
+    ++presentCount_;
+}
+
+std::uint64_t WindowHost::nextPresentUs() {
+    // A changed display is shown at the next frame; a still one only when
+    // its cursor or blinking text turns.
+    if (schedule_.displayChangedSinceShown(vga_))
+        return lastPresentFrame_ == noFrame ? 0 : frameStartUs(lastPresentFrame_ + 1);
+    const std::uint64_t frame = frameAtUs(nowUs());
+    const std::uint64_t next = schedule_.nextChangeFrame(vga_, frame);
+    return next == noFrame ? noFrame : frameStartUs(next);
+}
+
+bool WindowHost::take(const WindowInput& input, Wanted wanted) {
+    switch (input.kind) {
+        case WindowInput::Kind::none: return false;
+        case WindowInput::Kind::key:
+            if (wanted == Wanted::anyInput) return !input.repeat;
+            pc::pushKey(keyboard_, input.key);
+            return false;
+        case WindowInput::Kind::breakKey:
+            if (wanted == Wanted::anyInput) return true;
+            keyboard_.breakPending = true;
+            return false;
+        case WindowInput::Kind::click: return wanted == Wanted::anyInput;
+        case WindowInput::Kind::closed:
+            if (wanted == Wanted::anyInput) return true;
+            // The system's break signal: the program ends at once, restoring nothing.
+            device_.close();
+            open_ = false;
+            std::fflush(nullptr);
+            std::_Exit(255);
+    }
+    return false;
+}
+
+bool WindowHost::pumpOnce(std::uint64_t deadlineUs, Wanted wanted) {
+    WindowInput input;
+    while (device_.nextInput(0, input))
+        if (take(input, wanted)) return true;
+    if (wanted == Wanted::key && (pc::keyAvailable(keyboard_) || keyboard_.breakPending)) return true;
+    presentIfDue();
+    const std::uint64_t now = nowUs();
+    if (deadlineUs != noFrame && now >= deadlineUs) return true;
+    const std::uint64_t wakeUs = std::min(deadlineUs, nextPresentUs());
+    int timeoutMs = -1;
+    if (wakeUs != noFrame) timeoutMs = wakeUs <= now ? 0 : static_cast<int>((wakeUs - now + 999) / 1000);
+    return device_.nextInput(timeoutMs, input) && take(input, wanted);
 }
 
 void WindowHost::sleepUntilUs(std::uint64_t deadlineUs) {
-    for (;;) {
-        pumpEvents();
-        presentIfDue();
-        if (nowUs() >= deadlineUs) return;
-        waitUntil(std::min(deadlineUs, nextFrameUs_));
+    while (!pumpOnce(deadlineUs, Wanted::time)) {
     }
 }
 
 void WindowHost::waitForKey() {
-    for (;;) {
-        pumpEvents();
-        if (pc::keyAvailable(keyboard_) || keyboard_.breakPending) return;
-        presentIfDue();
-        waitUntil(nextFrameUs_);
+    while (!pumpOnce(noFrame, Wanted::key)) {
     }
-}
-
-void WindowHost::waitUntil(std::uint64_t deadlineUs) {
-    const std::uint64_t now = nowUs();
-    if (now >= deadlineUs) return;
-    const auto ms = static_cast<int>((deadlineUs - now + 999) / 1000);
-    SDL_WaitEventTimeout(nullptr, ms);
-}
-
-void WindowHost::pumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            // The system's break signal: the program ends at once, restoring nothing.
-            shutdown(255);
-            std::fflush(nullptr);
-            std::_Exit(255);
-        }
-        if (event.type == SDL_WINDOWEVENT) {
-            nextFrameUs_ = 0;  // shown again at once after an expose or a resize
-            continue;
-        }
-        if (event.type != SDL_KEYDOWN) continue;
-        const SDL_Keysym& keysym = event.key.keysym;
-        const bool alt = (keysym.mod & KMOD_ALT) != 0, ctrl = (keysym.mod & KMOD_CTRL) != 0;
-        if (alt && (keysym.scancode == SDL_SCANCODE_RETURN || keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-            if (!event.key.repeat) toggleFullscreen();
-            continue;
-        }
-        if (keysym.scancode == SDL_SCANCODE_PAUSE || (ctrl && keysym.scancode == SDL_SCANCODE_C)) {
-            keyboard_.breakPending = true;
-            continue;
-        }
-        pc::KeyCode key;
-        if (pcKeyOfSdlKey(keysym.scancode, keysym.sym, keysym.mod, key)) pc::pushKey(keyboard_, key);
-    }
-}
-
-void WindowHost::toggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    nextFrameUs_ = 0;
-}
-
-void WindowHost::presentIfDue() {
-    const std::uint64_t now = nowUs();
-    if (now < nextFrameUs_) return;
-    frameNumber_ = now * vgaFrameRateHz / 1000000u;
-    nextFrameUs_ = frameUs(frameNumber_ + 1);
-    present();
-}
-
-void WindowHost::present() {
-    if (!renderer_) return;
-    render::renderFrame(display_, render::blinkPhaseOfFrame(frameNumber_), windowFrame);
-    const int w = windowFrame.width, h = windowFrame.height;
-    if (!screen_ || w != screenWidth_ || h != screenHeight_) {
-        if (screen_) SDL_DestroyTexture(screen_);
-        screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (!screen_) return;
-        SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
-        screenWidth_ = w;
-        screenHeight_ = h;
-    }
-    SDL_UpdateTexture(screen_, nullptr, windowFrame.pixels.data(), w * static_cast<int>(sizeof(render::Pixel)));
-
-    // The monitor shows every mode on a 4:3 screen: scan lines scaled by a
-    // whole number where the window allows it, the width following the aspect.
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    int lineScale = 1;
-    while (h * (lineScale + 1) <= outH && h * (lineScale + 1) * 4 / 3 <= outW) ++lineScale;
-    int dstH = h * lineScale;
-    if (dstH > outH || dstH * 4 / 3 > outW) dstH = std::min(outH, outW * 3 / 4);  // a window smaller than the screen
-    const int dstW = dstH * 4 / 3;
-    const SDL_Rect dst{(outW - dstW) / 2, (outH - dstH) / 2, dstW, dstH};
-
-    // Dots are enlarged whole, then the width is brought to the aspect smoothly,
-    // so the characters stay sharp.
-    const int enlargeX = std::max(1, (dstW + w - 1) / w), enlargeY = std::max(1, dstH / h);
-    if (!enlarged_ || enlargedWidth_ != w * enlargeX || enlargedHeight_ != h * enlargeY) {
-        if (enlarged_) SDL_DestroyTexture(enlarged_);
-        enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w * enlargeX,
-                                      h * enlargeY);
-        if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
-        enlargedWidth_ = w * enlargeX;
-        enlargedHeight_ = h * enlargeY;
-    }
-    SDL_Texture* shown = screen_;
-    if (enlarged_ && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
-        const SDL_Rect whole{0, 0, enlargedWidth_, enlargedHeight_};
-        SDL_RenderCopy(renderer_, screen_, nullptr, &whole);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        shown = enlarged_;
-    }
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, shown, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
 }
 
 void WindowHost::shutdown(int exitCode) {
-    (void)exitCode;
-    if (!window_) return;
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
-    if (screen_) SDL_DestroyTexture(screen_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    enlarged_ = screen_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    SDL_Quit();
+    (void)exitCode;  // the code is the show's own; the window only lingers
+    if (!open_) return;
+    while (!pumpOnce(noFrame, Wanted::anyInput)) {
+    }
+    device_.close();
+    open_ = false;
 }
 
 }  // namespace host

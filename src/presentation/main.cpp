@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "host/headless.h"
@@ -15,6 +16,7 @@
 
 #ifdef HOST_HAS_WINDOW
 #include "host/window.h"
+#include "host/window_module.h"
 #endif
 
 namespace {
@@ -22,9 +24,15 @@ namespace {
 // The show in a window, on the real clock.
 int runInWindow(const CommandLine& commandLine) {
 #ifdef HOST_HAS_WINDOW
-    prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
-    static host::WindowHost window(platform::machine.vga, platform::machine.keyboard);
     std::string error;
+    // Kept to the process's end: the window closes when the show says so.
+    static host::WindowDevice* device = host::openWindowModule(error).release();
+    if (!device) {
+        std::fprintf(stderr, "presentation: %s\n", error.c_str());
+        return 1;
+    }
+    prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
+    static host::WindowHost window(platform::machine.vga, platform::machine.keyboard, *device);
     if (!window.open(error)) {
         std::fprintf(stderr, "presentation: %s\n", error.c_str());
         return 1;
