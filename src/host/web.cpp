@@ -63,10 +63,10 @@ void WebHost::sleepUntilUs(std::uint64_t deadlineUs) {
 }
 
 void WebHost::waitForKey() {
-    webKeyWait(1);
     for (;;) {
         takeKeys();
         if (pc::keyAvailable(keyboard_) || keyboard_.breakPending) return;
+        webKeyWait(1);  // blocked, as the page sees it (again after a key that typed nothing)
         webWait(std::numeric_limits<double>::infinity(), 1);
     }
 }
