@@ -332,7 +332,7 @@ def draw_strokes(cv, owner):
         x = column - 1
         return any((x + dx, y) in owner for dx in (-1, 0, 1) for y in (2 * row - 3, 2 * row - 2, 2 * row - 1))
 
-    left = {8: 7, 9: 3, 10: 6, 11: 4, 12: 8, 13: 3, 14: 5}
+    left = {8: 5, 9: 3, 10: 4, 11: 3, 12: 6, 13: 3, 14: 4}
     gaps = {(9, 6), (11, 7), (13, 5), (13, 8), (14, 9)}
     for row, a in left.items():
         b = a
