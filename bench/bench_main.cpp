@@ -1,24 +1,32 @@
 // `make bench`: every benchmark in one table, then the figures that compare
-// us with libvterm, with the plain terminal form and with our goals.
+// our console with libvterm and libtsm, the terminal frames with the plain
+// form, and the rest with our goals.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 
 namespace {
 
 // One table: no colours and the counters inline, so no header is repeated.
-// Keeps each run's counters for the summary after it.
+// A benchmark run in repetitions shows only its median row; every row's
+// counters are kept for the summary after the table.
 class TableReporter final : public benchmark::ConsoleReporter {
 public:
     TableReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
             for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
-        ConsoleReporter::ReportRuns(runs);
+            const bool repeated = run.repetitions > 1;
+            if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) shown.push_back(run);
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     // 0 when the benchmark did not run (filtered out).
     double counter(const std::string& benchmark, const std::string& name) const {
@@ -30,12 +38,65 @@ public:
     std::map<std::string, std::map<std::string, double>> counters;
 };
 
-void printRatio(const TableReporter& reporter, const std::string& stream, const char* description) {
-    const double ours = reporter.counter("console/" + stream + "/ours", "bytes_per_second");
-    const double theirs = reporter.counter("console/" + stream + "/libvterm", "bytes_per_second");
-    if (ours <= 0 || theirs <= 0) return;
-    std::printf("console vs libvterm: %.1fx  (%s: %.1f MB/s against %.1f MB/s)\n", ours / theirs, description,
-                ours / 1e6, theirs / 1e6);
+// One engine's rate on one stream over its repetitions, bytes per second.
+struct Rate {
+    double median = 0, lowerQuartile = 0, upperQuartile = 0;
+    bool known() const { return median > 0; }
+};
+
+Rate rateOf(const TableReporter& reporter, const std::string& stream, const std::string& engine) {
+    const std::string name = "console/" + stream + "/" + engine;
+    return Rate{reporter.counter(name + "_median", "bytes_per_second"), reporter.counter(name + "_p25", "bytes_per_second"),
+                reporter.counter(name + "_p75", "bytes_per_second")};
+}
+
+struct ConsoleStream {
+    const char* name;
+    const char* description;
+    double goal;  // against libvterm's full screen
+};
+
+constexpr ConsoleStream consoleStreams[] = {
+    {"catalogue", "the catalogue's 483 writes, as the show sends them", 12},
+    {"screen1", "screen 1 alone", 10},
+    {"screen2", "screen 2 alone", 10},
+    {"screen3", "screen 3 alone", 10},
+    {"screen4", "screen 4 alone", 10},
+    {"screen5", "screen 5 alone", 10},
+    {"artlike_4KiB_writes", "1 MiB art-like stream in 4 KiB writes", 12},
+    {"artlike_77B_writes", "the same in 77-byte writes", 10},
+    {"cursor_moves", "1 MiB of distinct absolute cursor moves, each with a glyph", 4},
+};
+
+// "12.3x (11.8-12.9)": the ratio of the medians, and the range the
+// quartiles of both sides allow.
+void printRatio(const Rate& ours, const Rate& theirs, const char* name) {
+    if (!theirs.known()) return;
+    std::printf("  %-16s %7.1f MB/s (%.1f-%.1f): %5.1fx (%.1f-%.1f)\n", name, theirs.median / 1e6,
+                theirs.lowerQuartile / 1e6, theirs.upperQuartile / 1e6, ours.median / theirs.median,
+                ours.lowerQuartile / theirs.upperQuartile, ours.upperQuartile / theirs.lowerQuartile);
+}
+
+void printConsoleComparison(const TableReporter& reporter) {
+    bool header = false;
+    for (const ConsoleStream& stream : consoleStreams) {
+        const Rate ours = rateOf(reporter, stream.name, "ours");
+        if (!ours.known()) continue;
+        if (!header) {
+            std::printf("console: medians of %d interleaved repetitions, MB/s (interquartile range); ratio to ours\n",
+                        bench::consoleRepetitions);
+            header = true;
+        }
+        const Rate vterm = rateOf(reporter, stream.name, "libvterm");
+        std::printf("%s:\n  %-16s %7.1f MB/s (%.1f-%.1f)\n", stream.description, "ours", ours.median / 1e6,
+                    ours.lowerQuartile / 1e6, ours.upperQuartile / 1e6);
+        printRatio(ours, vterm, "libvterm");
+        printRatio(ours, rateOf(reporter, stream.name, "libvterm_parser"), "libvterm parser");
+        printRatio(ours, rateOf(reporter, stream.name, "libtsm"), "libtsm");
+        if (vterm.known())
+            std::printf("  goal >= %.0fx libvterm: %s\n", stream.goal,
+                        ours.median / vterm.median >= stream.goal ? "met" : "NOT met");
+    }
 }
 
 void printFrames(const TableReporter& reporter) {
@@ -52,15 +113,22 @@ void printFrames(const TableReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // Repetitions interleave at random unless the command line says otherwise.
+    std::vector<char*> arguments(argv, argv + argc);
+    bool interleavingGiven = false;
+    for (int i = 1; i < argc; ++i)
+        interleavingGiven = interleavingGiven || std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven) arguments.insert(arguments.begin() + 1, interleave);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\n");
-    printRatio(reporter, "catalogue", "the catalogue's whole stream");
-    printRatio(reporter, "artlike_1MiB", "1 MiB art-like stream");
+    printConsoleComparison(reporter);
     printFrames(reporter);
     for (const auto& [name, value] : bench::summaryFigures()) std::printf("%s: %.6g\n", name.c_str(), value);
     return 0;

@@ -29,6 +29,9 @@ private:
     long before_;
 };
 
+// Repetitions of each console benchmark, interleaved at random with the others.
+inline constexpr int consoleRepetitions = 12;
+
 // Figures for the summary after the table: name -> value.
 std::map<std::string, double>& summaryFigures();
 

@@ -1,8 +1,15 @@
-// Console throughput: the same writes through our console into cell memory
-// and through libvterm into a libvterm screen, in the same run.
+// Console throughput: the same writes through our console into cell memory,
+// through libvterm's full screen (no callbacks), through libvterm's parser
+// alone (empty callbacks) and through libtsm's screen, every one on an
+// 80x50 screen. Each benchmark runs in 12 repetitions that Google
+// Benchmark interleaves at random with all the others, so a load spike
+// falls on all of them alike; the summary compares medians.
 #include <benchmark/benchmark.h>
+#include <libtsm.h>
 #include <vterm.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,25 +24,17 @@ namespace {
 // Each write as the console device receives it.
 using Writes = std::vector<std::string>;
 
-const Writes& catalogueWrites() {
-    static const Writes writes = [] {
-        Writes w;
-        for (const ArtScreen& screen : artScreens)
-            for (const ArtRecord& record : screen) w.push_back(std::string(record) + "\r\n");
-        return w;
-    }();
-    return writes;
+Writes screenWrites(std::size_t first, std::size_t last) {
+    Writes w;
+    for (std::size_t screen = first; screen <= last; ++screen)
+        for (const ArtRecord& record : artScreens[screen]) w.push_back(std::string(record) + "\r\n");
+    return w;
 }
 
-// 1 MiB of art-like bytes, handed over in writes of 4 KiB.
-const Writes& artLikeWrites() {
-    static const Writes writes = [] {
-        const std::string stream = streamgen::artLikeStream(1u << 20, 20261222u);
-        Writes w;
-        for (std::size_t at = 0; at < stream.size(); at += 4096) w.push_back(stream.substr(at, 4096));
-        return w;
-    }();
-    return writes;
+Writes cut(const std::string& stream, std::size_t writeBytes) {
+    Writes w;
+    for (std::size_t at = 0; at < stream.size(); at += writeBytes) w.push_back(stream.substr(at, writeBytes));
+    return w;
 }
 
 std::int64_t totalBytes(const Writes& writes) {
@@ -44,9 +43,9 @@ std::int64_t totalBytes(const Writes& writes) {
     return n;
 }
 
-void oursThrough(benchmark::State& state, const Writes& writes) {
+void ours(benchmark::State& state, const Writes& writes) {
     pc::VgaAdapter vga;
-    pc::setVideoMode(vga, 3, true);  // 80x50, as screens 2 to 5 are drawn
+    pc::setVideoMode(vga, 3, true);
     pc::AnsiConsole console;
     long allocationsSeen = 0;
     for (auto _ : state) {
@@ -61,7 +60,7 @@ void oursThrough(benchmark::State& state, const Writes& writes) {
     state.counters["allocations"] = static_cast<double>(allocationsSeen);
 }
 
-void libvtermThrough(benchmark::State& state, const Writes& writes) {
+void libvtermScreen(benchmark::State& state, const Writes& writes) {
     VTerm* vt = vterm_new(50, 80);
     vterm_set_utf8(vt, 0);  // bytes are code page 437, not UTF-8
     VTermScreen* screen = vterm_obtain_screen(vt);
@@ -74,14 +73,106 @@ void libvtermThrough(benchmark::State& state, const Writes& writes) {
     vterm_free(vt);
 }
 
-void consoleCatalogue(benchmark::State& state) { oursThrough(state, catalogueWrites()); }
-void libvtermCatalogue(benchmark::State& state) { libvtermThrough(state, catalogueWrites()); }
-void consoleArtLike(benchmark::State& state) { oursThrough(state, artLikeWrites()); }
-void libvtermArtLike(benchmark::State& state) { libvtermThrough(state, artLikeWrites()); }
+// libvterm's parser with callbacks that take everything and do nothing:
+// what its tokenizing alone costs.
+int ignoreText(const char*, size_t, void*) { return 1; }
+int ignoreControl(unsigned char, void*) { return 1; }
+int ignoreEscape(const char*, size_t, void*) { return 1; }
+int ignoreCsi(const char*, const long[], int, const char*, char, void*) { return 1; }
+int ignoreString(const char*, size_t, void*) { return 1; }
+int ignoreResize(int, int, void*) { return 1; }
+constexpr VTermParserCallbacks emptyCallbacks{ignoreText,   ignoreControl, ignoreEscape, ignoreCsi,
+                                              ignoreString, ignoreString,  ignoreResize};
+
+void libvtermParser(benchmark::State& state, const Writes& writes) {
+    VTerm* vt = vterm_new(50, 80);
+    vterm_set_utf8(vt, 0);
+    vterm_parser_set_callbacks(vt, &emptyCallbacks, nullptr);
+    for (auto _ : state) {
+        for (const std::string& w : writes) vterm_input_write(vt, w.data(), w.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * totalBytes(writes));
+    vterm_free(vt);
+}
+
+void discardReply(tsm_vte*, const char*, size_t, void*) {}
+
+// libtsm reads UTF-8: the code page 437 bytes above 0x7F reach its screen
+// as replacement characters, one per byte.
+void libtsm(benchmark::State& state, const Writes& writes) {
+    tsm_screen* screen = nullptr;
+    tsm_vte* vte = nullptr;
+    if (tsm_screen_new(&screen, nullptr, nullptr) != 0 || tsm_screen_resize(screen, 80, 50) != 0 ||
+        tsm_vte_new(&vte, screen, discardReply, nullptr, nullptr, nullptr) != 0) {
+        state.SkipWithError("libtsm did not start");
+        return;
+    }
+    tsm_screen_set_max_sb(screen, 0);
+    for (auto _ : state) {
+        for (const std::string& w : writes) tsm_vte_input(vte, w.data(), w.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * totalBytes(writes));
+    tsm_vte_unref(vte);
+    tsm_screen_unref(screen);
+}
+
+// The value below which a share of the repetitions lie, by linear interpolation.
+double quantile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const double at = share * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+double lowerQuartile(const std::vector<double>& v) { return quantile(v, 0.25); }
+double upperQuartile(const std::vector<double>& v) { return quantile(v, 0.75); }
+
+struct Stream {
+    const char* name;
+    std::function<Writes()> make;
+};
+
+struct Engine {
+    const char* name;
+    void (*run)(benchmark::State&, const Writes&);
+};
+
+// Registered before main parses the flags; the writes are made on first use.
+const bool registered = [] {
+    static const Stream streams[] = {
+        {"catalogue", [] { return screenWrites(0, artScreenCount - 1); }},
+        {"screen1", [] { return screenWrites(0, 0); }},
+        {"screen2", [] { return screenWrites(1, 1); }},
+        {"screen3", [] { return screenWrites(2, 2); }},
+        {"screen4", [] { return screenWrites(3, 3); }},
+        {"screen5", [] { return screenWrites(4, 4); }},
+        {"artlike_4KiB_writes", [] { return cut(streamgen::artLikeStream(1u << 20, 20261222u), 4096); }},
+        {"artlike_77B_writes", [] { return cut(streamgen::artLikeStream(1u << 20, 20261222u), 77); }},
+        {"cursor_moves", [] { return cut(streamgen::cursorMoveStream(1u << 20, 20261223u), 4096); }},
+    };
+    static const Engine engines[] = {
+        {"ours", ours}, {"libvterm", libvtermScreen}, {"libvterm_parser", libvtermParser}, {"libtsm", libtsm}};
+    for (const Stream& stream : streams) {
+        for (const Engine& engine : engines) {
+            const std::string name = std::string("console/") + stream.name + "/" + engine.name;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [&stream, &engine](benchmark::State& state) {
+                                             static std::map<const Stream*, Writes> made;
+                                             auto found = made.find(&stream);
+                                             if (found == made.end()) found = made.emplace(&stream, stream.make()).first;
+                                             engine.run(state, found->second);
+                                         })
+                ->Repetitions(bench::consoleRepetitions)
+                ->MinTime(0.05)
+                ->ComputeStatistics("p25", lowerQuartile)
+                ->ComputeStatistics("p75", upperQuartile)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    return true;
+}();
 
 }  // namespace
-
-BENCHMARK(consoleCatalogue)->Name("console/catalogue/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(libvtermCatalogue)->Name("console/catalogue/libvterm")->Unit(benchmark::kMicrosecond);
-BENCHMARK(consoleArtLike)->Name("console/artlike_1MiB/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(libvtermArtLike)->Name("console/artlike_1MiB/libvterm")->Unit(benchmark::kMicrosecond);

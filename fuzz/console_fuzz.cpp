@@ -37,7 +37,7 @@ struct Screen {
         grid.columns = pc::maxColumns;
         grid.rows = rows;
         pc::fillCells(grid, 0, rows * pc::maxColumns, pc::Cell{});
-        console.growingCanvas = growing;
+        grid.scrolls = !growing;
         console.deferredWrap = deferred;
     }
 
@@ -60,10 +60,11 @@ struct Screen {
 // The parameters gathered so far matter only inside a sequence; elsewhere
 // they are scratch that the next "ESC[" clears.
 bool sameSequenceSoFar(const pc::AnsiConsole& x, const pc::AnsiConsole& y) {
-    if (x.state != pc::ConsoleState::csi) return true;
-    return x.parameterCount == y.parameterCount &&
-           std::memcmp(x.parameters, y.parameters, sizeof x.parameters) == 0 &&
-           x.parameterStarted == y.parameterStarted && x.privateMarker == y.privateMarker;
+    if (x.parser.state != pc::ParserState::csiParameters) return true;
+    const pc::ControlSequence& s = x.parser.sequence;
+    const pc::ControlSequence& t = y.parser.sequence;
+    return s.count == t.count && std::memcmp(s.parameters, t.parameters, sizeof s.parameters[0] * s.count) == 0 &&
+           s.parameterOpen == t.parameterOpen && s.privateMarker == t.privateMarker && s.intermediate == t.intermediate;
 }
 
 bool sameScreen(const Screen& a, const Screen& b) {
@@ -72,9 +73,8 @@ bool sameScreen(const Screen& a, const Screen& b) {
     return a.memory.size() == b.memory.size() &&
            std::memcmp(a.memory.data(), b.memory.data(), a.memory.size() * sizeof(pc::Cell)) == 0 &&
            a.grid.cursorRow == b.grid.cursorRow && a.grid.cursorColumn == b.grid.cursorColumn &&
-           x.state == y.state && sameSequenceSoFar(x, y) && consoleAttribute(x) == consoleAttribute(y) &&
-           x.foreground == y.foreground && x.background == y.background && x.bold == y.bold &&
-           x.blink == y.blink && x.reverse == y.reverse && x.conceal == y.conceal && x.savedRow == y.savedRow &&
+           x.parser.state == y.parser.state && sameSequenceSoFar(x, y) && consoleAttribute(x) == consoleAttribute(y) &&
+           x.rendition == y.rendition && x.savedRow == y.savedRow &&
            x.savedColumn == y.savedColumn && x.usedRows == y.usedRows && x.wrapPending == y.wrapPending &&
            x.ignoredSequences == y.ignoredSequences;
 }

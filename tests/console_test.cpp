@@ -144,7 +144,7 @@ TEST(Console, LongWritesDrawAsByteByByteDoes) {
             EXPECT_EQ(whole.grid.cursorColumn, bytewise.grid.cursorColumn);
             EXPECT_EQ(pc::consoleAttribute(whole.console), pc::consoleAttribute(bytewise.console));
             EXPECT_EQ(whole.console.ignoredSequences, bytewise.console.ignoredSequences);
-            EXPECT_EQ(whole.console.state, bytewise.console.state);
+            EXPECT_EQ(whole.console.parser.state, bytewise.console.parser.state);
             EXPECT_EQ(whole.console.wrapPending, bytewise.console.wrapPending);
         }
     }
@@ -165,8 +165,8 @@ TEST(Console, SameStreamGivesTheSameBottomRowsOn25And50Rows) {
 TEST(Console, GrowingCanvasNeverScrollsAndCountsItsRows) {
     std::vector<pc::Cell> cells(80 * 200);
     pc::TextGrid grid{cells.data(), 80, 200, 0, 0};
+    grid.scrolls = false;
     pc::AnsiConsole console;
-    console.growingCanvas = true;
     const std::string stream = ESC + "[40m" + ESC + "[2J" + ESC + "[5;1Hx\r\n\r\n";
     pc::consoleWrite(console, grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
     EXPECT_EQ(console.usedRows, 7);

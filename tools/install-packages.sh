@@ -17,7 +17,8 @@ run_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev     # unit tests, benchmarks
   time                              # GNU time: the benchmarks' peak RSS of a run
-  libvterm-dev                      # the terminal host's frames read back
+  libvterm-dev                      # the terminal host's frames read back; the console bench
+  libtsm-dev                        # the console bench's second terminal library
   tmux                              # the terminal host driven as a user would
   xvfb xdotool x11-utils imagemagick  # the window host under a virtual X server
   clang libclang-rt-14-dev          # the fuzz harnesses

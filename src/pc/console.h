@@ -3,42 +3,45 @@
 // Every byte but ESC, CR and LF is a glyph. Writing in the last column wraps
 // at once to the next row (scrolling at the bottom). Recognised sequences:
 // SGR (0 1 5 7 8 22 25 27 28 30-37 39 40-47 49), ED "ESC[J" (0 1 2), EL
-// "ESC[K" (0 1 2), CUP "H"/"f", CUU/CUD/CUF/CUB "A B C D", save "s" and
-// restore "u". Anything else, or malformed, is consumed whole and ignored
-// (and counted in `ignoredSequences`, so tools can reject such input).
+// "ESC[K" (0 1 2), CUP "H"/"f", CUU/CUD/CUF/CUB "A B C D", SCP "s" and
+// RCP "u". Anything else, or malformed, is consumed whole and ignored (and
+// counted in `ignoredSequences`, so tools can reject such input).
+//
+// The bytes are read by the parser of console_parser.h; the console is what
+// performs what it finds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/console_parser.h"
 #include "pc/text_grid.h"
 
 namespace pc {
 
-inline constexpr int consoleMaxParameters = 16;
-inline constexpr int consoleMaxParameterValue = 9999;
-
-enum class ConsoleState : std::uint8_t { ground, escape, csi, ignoreCsi };
+// The SGR rendition, packed: foreground and background in ANSI colour order
+// (0 black, 1 red ... 7 white), then four flags.
+namespace rendition {
+inline constexpr std::uint16_t foreground = 0x007;
+inline constexpr int backgroundShift = 3;
+inline constexpr std::uint16_t background = 0x007 << backgroundShift;
+inline constexpr std::uint16_t bold = 1u << 6;
+inline constexpr std::uint16_t blink = 1u << 7;
+inline constexpr std::uint16_t reverse = 1u << 8;
+inline constexpr std::uint16_t conceal = 1u << 9;
+inline constexpr std::uint16_t all = 0x3FF;
+inline constexpr std::uint16_t initial = 7;  // light grey on black, no flags: what "ESC[0m" gives
+}  // namespace rendition
 
 struct AnsiConsole {
-    ConsoleState state = ConsoleState::ground;
-    int parameters[consoleMaxParameters] = {};
-    int parameterCount = 0;
-    bool parameterStarted = false;
-    bool privateMarker = false;     // "ESC[?" "ESC[=" "ESC[>": no standard meaning here
-
-    std::uint8_t foreground = 7;    // ANSI colour order: 0 black, 1 red ... 7 white
-    std::uint8_t background = 0;
-    bool bold = false;
-    bool blink = false;
-    bool reverse = false;
-    bool conceal = false;
+    ConsoleParser parser{};
+    std::uint16_t rendition = rendition::initial;
+    // The PC attribute the rendition gives, worked out at each SGR.
+    std::uint8_t attribute = 0x07;
 
     int savedRow = 0;
     int savedColumn = 0;
-    // A tall canvas for reading art files: it never scrolls; `usedRows`
-    // tracks how far down anything reached.
-    bool growingCanvas = false;
+    // How far down anything reached, for reading art on a canvas.
     int usedRows = 0;
     // A console that holds the wrap after the last column until the next
     // glyph, as many terminals do; artc uses it to show what that does to art.
@@ -48,8 +51,10 @@ struct AnsiConsole {
     int ignoredSequences = 0;
 };
 
-// The attribute the console currently writes with (PC text colours).
-std::uint8_t consoleAttribute(const AnsiConsole& console);
+// The attribute a rendition writes with (PC text colours).
+std::uint8_t attributeOfRendition(std::uint16_t rendition);
+// The attribute the console currently writes with.
+inline std::uint8_t consoleAttribute(const AnsiConsole& console) { return console.attribute; }
 void resetConsole(AnsiConsole& console);
 // Interprets `length` bytes; a sequence may continue in the next call.
 void consoleWrite(AnsiConsole& console, TextGrid& grid, const std::uint8_t* bytes, std::size_t length);

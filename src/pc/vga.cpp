@@ -64,8 +64,7 @@ void setVideoMode(VgaAdapter& adapter, std::uint8_t videoMode, bool font8x8) {
     adapter.grid.rows = adapter.font8x8 ? (adapter.kind == AdapterKind::ega ? 43 : 50) : 25;
     const Cell blank{0x20, 0x07};
     adapter.memory.fill(blank);
-    adapter.grid.cursorRow = 0;
-    adapter.grid.cursorColumn = 0;
+    placeCursor(adapter.grid, 0, 0);
     adapter.cursorStart = 6;
     adapter.cursorEnd = 7;
     adapter.dac = kDefaultPalette;

@@ -71,23 +71,15 @@ void displayChanged() {
 // Direct screen output of one byte in textAttribute, BIOS teletype style.
 void putScreenByte(std::uint8_t b) {
     pc::TextGrid& grid = screen();
+    const pc::Cell blank{0x20, textAttribute};
     switch (b) {
         case 7: break;  // the beep moves nothing
-        case 8:
-            if (grid.cursorColumn > 0) --grid.cursorColumn;
-            break;
-        case 13: grid.cursorColumn = 0; break;
-        case 10:
-            if (grid.cursorRow + 1 < grid.rows) ++grid.cursorRow;
-            else pc::scrollUp(grid, pc::Cell{0x20, textAttribute});
-            break;
+        case 8: pc::placeCursor(grid, grid.cursorRow, grid.cursorColumn - 1); break;
+        case 13: pc::carriageReturn(grid); break;
+        case 10: pc::lineFeed(grid, blank); break;
         default:
             grid.at(grid.cursorRow, grid.cursorColumn) = pc::Cell{b, textAttribute};
-            if (++grid.cursorColumn == grid.columns) {
-                grid.cursorColumn = 0;
-                if (grid.cursorRow + 1 < grid.rows) ++grid.cursorRow;
-                else pc::scrollUp(grid, pc::Cell{0x20, textAttribute});
-            }
+            pc::advanceCursor(grid, blank);
             break;
     }
 }

@@ -9,7 +9,7 @@ Screen::Screen(int rows, bool deferredWrap)
     grid_.cells = cells_.data();
     grid_.columns = screenColumns;
     grid_.rows = rows == 0 ? canvasRows : rows;
-    console_.growingCanvas = rows == 0;
+    grid_.scrolls = rows != 0;
     console_.deferredWrap = deferredWrap;
 }
 

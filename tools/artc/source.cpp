@@ -126,7 +126,7 @@ Picture interpretSource(const Source& source) {
         if (canvas.console().usedRows >= canvasRows)
             throw ArtError(placeOf(text, i), "picture taller than " + std::to_string(canvasRows - 1) + " rows");
     }
-    if (canvas.console().state != pc::ConsoleState::ground)
+    if (canvas.console().parser.state != pc::ParserState::ground)
         throw ArtError(placeOf(text, sequenceStart), "unfinished escape sequence at the end of the picture");
     Picture picture = captureArt(canvas);
     if (picture.rows == 0) throw ArtError("", "no art: every cell is blank");

@@ -53,4 +53,19 @@ std::string artLikeStream(std::size_t bytes, std::uint32_t seed, int rows) {
     return stream;
 }
 
+std::string cursorMoveStream(std::size_t bytes, std::uint32_t seed, int rows) {
+    Random random{seed ? seed : 1u};
+    std::string stream;
+    stream.reserve(bytes + 32);
+    char move[32];
+    while (stream.size() < bytes) {
+        std::snprintf(move, sizeof move, "\x1b[%u;%uH", 1 + random.below(static_cast<std::uint32_t>(rows)),
+                      1 + random.below(80));
+        stream += move;
+        stream += static_cast<char>(0xB0 + random.below(0x30));
+    }
+    stream.resize(bytes);
+    return stream;
+}
+
 }  // namespace streamgen

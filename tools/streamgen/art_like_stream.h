@@ -13,4 +13,9 @@ namespace streamgen {
 // Exactly `bytes` bytes (the last row is cut short), for a screen of `rows` rows.
 std::string artLikeStream(std::size_t bytes, std::uint32_t seed, int rows = 50);
 
+// Exactly `bytes` bytes of absolute cursor moves to cells all over a screen
+// of `rows` rows, each followed by one glyph: "ESC[r;cH" and a block, the
+// row and column drawn afresh every time.
+std::string cursorMoveStream(std::size_t bytes, std::uint32_t seed, int rows = 50);
+
 }  // namespace streamgen

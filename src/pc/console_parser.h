@@ -1,0 +1,252 @@
+// The console's byte parser: a state machine after the DEC parser diagram,
+// cut down to what the console device knows.
+//
+//   ground ──ESC──> escape ──"["──> csiParameters ──final──> ground (perform)
+//     │ glyph runs, CR, LF     │ other: dropped        │ too many parameters
+//     │                        v                       v
+//     └──────────────────── ground <──final────── csiIgnore
+//
+// Every byte but ESC, CR and LF is a glyph. Inside "ESC[" the digits and ";"
+// build the parameters, "<=>?" are private markers and 0x20..0x2F
+// intermediates (both kept, for the performer to judge), 0x40..0x7E is the
+// final. Any other byte breaks the sequence and is swallowed with it; an ESC
+// drops it and starts anew. The parser only recognises: it hands glyph runs,
+// line controls, complete sequences and dropped ones to a performer, which
+// acts on them. A write may end anywhere; the state carries to the next.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pc {
+
+inline constexpr int consoleMaxParameters = 16;
+inline constexpr int consoleMaxParameterValue = 9999;
+
+enum class ParserState : std::uint8_t { ground, escape, csiParameters, csiIgnore };
+
+// One control sequence as gathered: a bounded list of parameters (an empty
+// one, as in "ESC[;5H", counts as 0), any private marker and intermediate,
+// and the final byte.
+struct ControlSequence {
+    int parameters[consoleMaxParameters] = {};
+    // Once complete, how many parameters there are. While the sequence is
+    // being read: how many ";" have closed, and parameters[count] is the
+    // open one when `parameterOpen`.
+    int count = 0;
+    bool parameterOpen = false;
+    std::uint8_t privateMarker = 0;   // '<' '=' '>' '?' when the sequence carries one
+    std::uint8_t intermediate = 0;    // the last byte from 0x20..0x2F, if any
+    std::uint8_t final = 0;
+
+    int first() const { return count > 0 ? parameters[0] : 0; }
+    // A parameter where 0 or absent means `fallback`, as for cursor moves.
+    int orDefault(int index, int fallback) const {
+        if (index >= count || parameters[index] == 0) return fallback;
+        return parameters[index];
+    }
+    bool plain() const { return privateMarker == 0 && intermediate == 0; }
+};
+
+struct ConsoleParser {
+    ParserState state = ParserState::ground;
+    ControlSequence sequence{};
+};
+
+// What a performer offers the parser (checked where the parser is used):
+//   glyphs(bytes, n, readable)
+//                       n >= 1 glyph bytes, none of them ESC, CR or LF;
+//                       `readable` >= n bytes from `bytes` on may be read
+//                       (never drawn), for whole-register loads
+//   carriageReturn()    CR
+//   lineFeed()          LF
+//   perform(sequence)   a complete "ESC[" sequence
+//   dropSequence()      a sequence abandoned: an escape other than "ESC[",
+//                       a byte that breaks it, an ESC inside it, or a
+//                       parameter beyond the bound
+template <typename Performer>
+concept ConsolePerformer = requires(Performer& p, const std::uint8_t* bytes, std::size_t n, const ControlSequence& s) {
+    p.glyphs(bytes, n, n);
+    p.carriageReturn();
+    p.lineFeed();
+    p.perform(s);
+    p.dropSequence();
+};
+
+namespace parser_detail {
+
+constexpr std::uint8_t ESC = 0x1B;
+constexpr std::uint8_t CR = 0x0D;
+constexpr std::uint8_t LF = 0x0A;
+
+inline bool isLineControl(std::uint8_t b) { return b == ESC || b == CR || b == LF; }
+inline bool isFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+// How many bytes from `bytes` on are glyphs: the length of the run before
+// the first ESC, CR or LF. Sixteen bytes a step where there are sixteen.
+inline std::size_t glyphRunLength(const std::uint8_t* bytes, std::size_t length) {
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    const __m128i esc = _mm_set1_epi8(static_cast<char>(ESC));
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(CR));
+    const __m128i lf = _mm_set1_epi8(static_cast<char>(LF));
+    while (length - n >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n));
+        const __m128i controls =
+            _mm_or_si128(_mm_cmpeq_epi8(block, esc), _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(controls));
+        if (mask != 0) return n + static_cast<std::size_t>(__builtin_ctz(mask));
+        n += 16;
+    }
+#endif
+    while (n < length && !isLineControl(bytes[n])) ++n;
+    return n;
+}
+
+// Escape: only "[" leads on; a second ESC drops the first and starts again.
+template <typename Performer>
+[[gnu::always_inline]] inline std::size_t escape(ConsoleParser& parser, Performer& performer, const std::uint8_t* bytes, std::size_t i) {
+    const std::uint8_t b = bytes[i++];
+    if (b == '[') {
+        ControlSequence& s = parser.sequence;
+        s.count = 0;
+        s.parameterOpen = false;
+        s.privateMarker = 0;
+        s.intermediate = 0;
+        parser.state = ParserState::csiParameters;
+        return i;
+    }
+    if (b != ESC) parser.state = ParserState::ground;
+    performer.dropSequence();
+    return i;
+}
+
+// CSI parameters: digits and separators into the bounded collector, markers
+// and intermediates noted, up to the final. Digits and ";" take no branch
+// of their own: each byte updates the value, the slot and the count by
+// arithmetic, so the loop costs the same whatever the list looks like.
+template <typename Performer>
+[[gnu::always_inline]] inline std::size_t csiParameters(ConsoleParser& parser, Performer& performer, const std::uint8_t* bytes, std::size_t i,
+                          std::size_t length) {
+    ControlSequence& s = parser.sequence;
+    int count = s.count;  // parameters closed by ";"; the open one, if any, is parameters[count]
+    bool open = s.parameterOpen;
+    int value = open ? s.parameters[count] : 0;
+    const auto keep = [&] {
+        s.count = count;
+        s.parameterOpen = open;
+    };
+    for (;;) {
+        while (i < length) {
+            const std::uint8_t b = bytes[i];
+            const unsigned digit = static_cast<unsigned>(b) - '0';
+            const bool isDigit = digit < 10;
+            if (!isDigit && b != ';') break;
+            if (!open && count == consoleMaxParameters) {  // one too many: drop the sequence whole
+                keep();
+                parser.state = ParserState::csiIgnore;
+                performer.dropSequence();
+                return i + 1;
+            }
+            ++i;
+            int next = value * 10 + static_cast<int>(digit);
+            next = next > consoleMaxParameterValue ? consoleMaxParameterValue : next;
+            // A digit extends the open parameter; ";" closes it (an empty one as 0).
+            s.parameters[count] = isDigit ? next : value;
+            count += isDigit ? 0 : 1;
+            value = isDigit ? next : 0;
+            open = isDigit;
+        }
+        if (i == length) {
+            keep();
+            return i;
+        }
+        const std::uint8_t b = bytes[i++];
+        if (isFinal(b)) {
+            s.count = count + (open ? 1 : 0);
+            s.parameterOpen = false;
+            s.final = b;
+            parser.state = ParserState::ground;
+            performer.perform(s);
+            return i;
+        }
+        if (b >= '<' && b <= '?') {
+            s.privateMarker = b;
+        } else if (b >= 0x20 && b <= 0x2F) {
+            s.intermediate = b;
+        } else {
+            keep();
+            // ESC starts a new sequence; anything else is swallowed with this one.
+            parser.state = b == ESC ? ParserState::escape : ParserState::ground;
+            performer.dropSequence();
+            return i;
+        }
+    }
+}
+
+// CSI ignore: the rest of a dropped sequence, up to its final.
+inline std::size_t csiIgnore(ConsoleParser& parser, const std::uint8_t* bytes, std::size_t i, std::size_t length) {
+    while (i < length) {
+        const std::uint8_t b = bytes[i++];
+        if (b == ESC) {
+            parser.state = ParserState::escape;
+            return i;
+        }
+        if (isFinal(b) || b < 0x20 || b > 0x7E) {
+            parser.state = ParserState::ground;
+            return i;
+        }
+    }
+    return i;
+}
+
+// Ground: glyph runs and line controls go straight to the performer; an ESC
+// leaves. Returns where it stopped.
+template <typename Performer>
+[[gnu::always_inline]] inline std::size_t ground(ConsoleParser& parser, Performer& performer, const std::uint8_t* bytes, std::size_t i,
+                   std::size_t length) {
+    while (i < length) {
+        const std::size_t run = glyphRunLength(bytes + i, length - i);
+        if (run > 0) {
+            performer.glyphs(bytes + i, run, length - i);
+            i += run;
+            if (i == length) break;
+        }
+        switch (bytes[i++]) {
+            case CR: performer.carriageReturn(); break;
+            case LF: performer.lineFeed(); break;
+            default:  // ESC: on to the escape state, and through it while the write lasts
+                parser.state = ParserState::escape;
+                if (i == length) return i;
+                i = escape(parser, performer, bytes, i);
+                if (parser.state == ParserState::csiParameters) i = csiParameters(parser, performer, bytes, i, length);
+                if (parser.state != ParserState::ground) return i;
+                break;
+        }
+    }
+    return i;
+}
+
+}  // namespace parser_detail
+
+// Parses `length` bytes, handing what they hold to the performer in order.
+template <ConsolePerformer Performer>
+void parseConsole(ConsoleParser& parser, Performer& performer, const std::uint8_t* bytes, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length) {
+        switch (parser.state) {
+            case ParserState::ground: i = parser_detail::ground(parser, performer, bytes, i, length); break;
+            case ParserState::escape: i = parser_detail::escape(parser, performer, bytes, i); break;
+            case ParserState::csiParameters:
+                i = parser_detail::csiParameters(parser, performer, bytes, i, length);
+                break;
+            case ParserState::csiIgnore: i = parser_detail::csiIgnore(parser, bytes, i, length); break;
+        }
+    }
+}
+
+}  // namespace pc
