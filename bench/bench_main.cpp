@@ -3,6 +3,7 @@
 // form, and the rest with our goals.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -14,19 +15,28 @@
 namespace {
 
 // One table: no colours and the counters inline, so no header is repeated.
-// A benchmark run in repetitions shows only its median row; every row's
-// counters are kept for the summary after the table.
+// A benchmark run in repetitions shows only its median row, and the table
+// comes in the order of registration however the repetitions interleaved.
+// Every row's counters are kept for the summary after the table.
 class TableReporter final : public benchmark::ConsoleReporter {
 public:
     TableReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        std::vector<Run> shown;
-        for (const Run& run : runs) {
+        for (Run run : runs) {
+            run.run_name.min_time.clear();  // the names the summary looks for
+            run.run_name.repetitions.clear();
             for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
             const bool repeated = run.repetitions > 1;
-            if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) shown.push_back(run);
+            if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) shown_.push_back(run);
         }
-        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    }
+    void Finalize() override {
+        std::stable_sort(shown_.begin(), shown_.end(), [](const Run& a, const Run& b) {
+            return a.family_index != b.family_index ? a.family_index < b.family_index
+                                                    : a.per_family_instance_index < b.per_family_instance_index;
+        });
+        if (!shown_.empty()) ConsoleReporter::ReportRuns(shown_);
+        ConsoleReporter::Finalize();
     }
     // 0 when the benchmark did not run (filtered out).
     double counter(const std::string& benchmark, const std::string& name) const {
@@ -36,6 +46,9 @@ public:
         return value == run->second.end() ? 0 : value->second;
     }
     std::map<std::string, std::map<std::string, double>> counters;
+
+private:
+    std::vector<Run> shown_;
 };
 
 // One engine's rate on one stream over its repetitions, bytes per second.

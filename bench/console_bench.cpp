@@ -43,6 +43,16 @@ std::int64_t totalBytes(const Writes& writes) {
     return n;
 }
 
+// Every write in turn, each iteration; the rate in bytes.
+template <typename Write>
+void timeWrites(benchmark::State& state, const Writes& writes, Write write) {
+    for (auto _ : state) {
+        for (const std::string& w : writes) write(w);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * totalBytes(writes));
+}
+
 void ours(benchmark::State& state, const Writes& writes) {
     pc::VgaAdapter vga;
     pc::setVideoMode(vga, 3, true);
@@ -65,11 +75,7 @@ void libvtermScreen(benchmark::State& state, const Writes& writes) {
     vterm_set_utf8(vt, 0);  // bytes are code page 437, not UTF-8
     VTermScreen* screen = vterm_obtain_screen(vt);
     vterm_screen_reset(screen, 1);
-    for (auto _ : state) {
-        for (const std::string& w : writes) vterm_input_write(vt, w.data(), w.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * totalBytes(writes));
+    timeWrites(state, writes, [vt](const std::string& w) { vterm_input_write(vt, w.data(), w.size()); });
     vterm_free(vt);
 }
 
@@ -88,11 +94,7 @@ void libvtermParser(benchmark::State& state, const Writes& writes) {
     VTerm* vt = vterm_new(50, 80);
     vterm_set_utf8(vt, 0);
     vterm_parser_set_callbacks(vt, &emptyCallbacks, nullptr);
-    for (auto _ : state) {
-        for (const std::string& w : writes) vterm_input_write(vt, w.data(), w.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * totalBytes(writes));
+    timeWrites(state, writes, [vt](const std::string& w) { vterm_input_write(vt, w.data(), w.size()); });
     vterm_free(vt);
 }
 
@@ -109,11 +111,7 @@ void libtsm(benchmark::State& state, const Writes& writes) {
         return;
     }
     tsm_screen_set_max_sb(screen, 0);
-    for (auto _ : state) {
-        for (const std::string& w : writes) tsm_vte_input(vte, w.data(), w.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * totalBytes(writes));
+    timeWrites(state, writes, [vte](const std::string& w) { tsm_vte_input(vte, w.data(), w.size()); });
     tsm_vte_unref(vte);
     tsm_screen_unref(screen);
 }

@@ -76,6 +76,24 @@ std::vector<Case> cases() {
          {{1, 1, 'a', 0xA1}, {1, 2, 'b', 0x70}, {1, 3, 'c', 0x44}}},
         {"ESC[2J fills with the current attribute and homes", 25,
          "x" + ESC + "[44m" + ESC + "[2J", 1, 1, {{1, 1, ' ', 0x17}, {25, 80, ' ', 0x17}}},
+        {"ED 0 erases from the cursor to the end of the screen", 25,
+         "ab" + ESC + "[2;1Hcd" + ESC + "[44m" + ESC + "[1;2H" + ESC + "[J", 1, 2,
+         {{1, 1, 'a', 0x07}, {1, 2, ' ', 0x17}, {1, 80, ' ', 0x17}, {2, 1, ' ', 0x17}, {25, 80, ' ', 0x17}}},
+        {"ED 1 erases from the top to the cursor, its cell included", 25,
+         "abc" + ESC + "[2;1Hde" + ESC + "[41m" + ESC + "[2;1H" + ESC + "[1J", 2, 1,
+         {{1, 1, ' ', 0x47}, {1, 3, ' ', 0x47}, {1, 80, ' ', 0x47}, {2, 1, ' ', 0x47}, {2, 2, 'e', 0x07}, {3, 1, ' ', 0x07}}},
+        {"EL 1 erases from the row's start to the cursor, its cell included", 25,
+         "abcd" + ESC + "[45m" + ESC + "[1;2H" + ESC + "[1K", 1, 2,
+         {{1, 1, ' ', 0x57}, {1, 2, ' ', 0x57}, {1, 3, 'c', 0x07}, {1, 4, 'd', 0x07}}},
+        {"EL 2 erases the whole row and no other", 25,
+         "x" + ESC + "[2;1Habcd" + ESC + "[3;1Hy" + ESC + "[2;3H" + ESC + "[46m" + ESC + "[2K", 2, 3,
+         {{1, 1, 'x', 0x07}, {2, 1, ' ', 0x37}, {2, 4, ' ', 0x37}, {2, 80, ' ', 0x37}, {3, 1, 'y', 0x07}}},
+        {"SGR 28, 27, 25 and 22 undo conceal, reverse, blink and bold one by one", 25,
+         ESC + "[1;5;7;8;31;42ma" + ESC + "[28mb" + ESC + "[27mc" + ESC + "[25md" + ESC + "[22me", 1, 6,
+         {{1, 1, 'a', 0xC4}, {1, 2, 'b', 0xCA}, {1, 3, 'c', 0xAC}, {1, 4, 'd', 0x2C}, {1, 5, 'e', 0x24}}},
+        {"SGR 39 and 49 give the default foreground and background back", 25,
+         ESC + "[1;33;44mf" + ESC + "[39mg" + ESC + "[49mh", 1, 4,
+         {{1, 1, 'f', 0x1E}, {1, 2, 'g', 0x1F}, {1, 3, 'h', 0x0F}}},
         {"ESC[K erases to the end of the row", 25, repeat("z", 10) + ESC + "[1;4H" + ESC + "[K", 1, 4,
          {{1, 3, 'z', -1}, {1, 4, ' ', -1}, {1, 10, ' ', -1}}},
         {"every byte but ESC CR LF is a glyph", 25, std::string("\x07\x08\x09\x80\x9F\xFF", 6), 1, 7,
@@ -119,9 +137,9 @@ TEST(Console, CasesGiveTheSameScreenWhateverTheSplit) {
     }
 }
 
-// Long writes take the console's fast paths (rows of glyphs at a time,
-// short sequences it has seen before); single bytes never do. Both must
-// draw the same, for sequences of every kind, seen once and many times.
+// Long writes take the console's fast path (glyph runs sixteen at a time);
+// single bytes never do. Both must draw the same, for sequences of every
+// kind, seen once and many times.
 TEST(Console, LongWritesDrawAsByteByByteDoes) {
     const std::string mixed = ESC + "[0;1;33;44m\xDB\xDC" + ESC + "[1;31;44;5;7;8;22m\xB1" + ESC + "[m+" + ESC + "[;m" +
                               ESC + "[0;99mA" + ESC + "[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17mB" + ESC + "[?25lC" +

@@ -1,7 +1,9 @@
 #include "stream_check.h"
 
 #include <cstdio>
-#include <optional>
+#include <string_view>
+
+#include "pc/console_parser.h"
 
 #include "record_rules.h"
 #include "screen.h"
@@ -22,29 +24,28 @@ struct Token {
 
 bool sgrParameterAllowed(int p) { return p == 0 || p == 1 || (p >= 30 && p <= 37) || (p >= 40 && p <= 47); }
 
-// Decimal parameters separated by ";"; none may be empty.
-std::optional<std::vector<int>> parseParameters(const std::string& text) {
-    std::vector<int> values;
-    if (text.empty()) return values;
+// Each parameter written out, one to four digits: "ESC[;1m" or
+// "ESC[12345C" are forms the console reads but the art does not use. The
+// console's parser has already found the sequence, so only digits and ";"
+// lie between "ESC[" and the final.
+bool writtenInFull(const std::string& text) {
+    const std::string_view list(text.data() + 2, text.size() - 3);
+    if (list.empty()) return true;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = text.find(';', start);
-        const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part.empty() || part.size() > 4) return std::nullopt;
-        for (const char c : part)
-            if (c < '0' || c > '9') return std::nullopt;
-        values.push_back(std::stoi(part));
-        if (end == std::string::npos) return values;
+        const std::size_t end = list.find(';', start);
+        const std::size_t digits = (end == std::string_view::npos ? list.size() : end) - start;
+        if (digits == 0 || digits > 4) return false;
+        if (end == std::string_view::npos) return true;
         start = end + 1;
     }
 }
 
-Kind classify(const std::string& parameterText, char final, std::vector<int>& parameters) {
-    const auto parsed = parseParameters(parameterText);
-    if (!parsed) return Kind::other;
-    parameters = *parsed;
+Kind classify(const pc::ControlSequence& sequence, const std::string& text, std::vector<int>& parameters) {
+    if (!sequence.plain() || !writtenInFull(text)) return Kind::other;
+    parameters.assign(sequence.parameters, sequence.parameters + sequence.count);
     const std::size_t n = parameters.size();
-    switch (final) {
+    switch (sequence.final) {
         case 'm':
             if (n == 0) return Kind::other;
             for (const int p : parameters)
@@ -62,6 +63,63 @@ Kind classify(const std::string& parameterText, char final, std::vector<int>& pa
         default: return Kind::other;
     }
 }
+
+// A record's tokens as the console's parser finds them, fed one byte at a
+// time so that every token knows its own bytes.
+class Tokenizer {
+public:
+    Tokenizer(const std::string& record, std::vector<Violation>& violations, int number)
+        : record_(record), violations_(violations), number_(number) {}
+
+    std::vector<Token> run() {
+        pc::ConsoleParser parser;
+        for (at_ = 0; at_ < record_.size(); ++at_) {
+            const bool starts = parser.state == pc::ParserState::ground && record_[at_] == 0x1B;
+            if (starts) sequenceStart_ = at_;
+            pc::parseConsole(parser, *this, reinterpret_cast<const std::uint8_t*>(&record_[at_]), 1);
+        }
+        if (parser.state != pc::ParserState::ground)
+            violate("escape sequence " + printable(record_.substr(sequenceStart_)) + " divided between records");
+        return std::move(tokens_);
+    }
+
+    // What the parser hands on.
+    void glyphs(const std::uint8_t* bytes, std::size_t, std::size_t) {
+        if (*bytes < 0x20) controlByte(*bytes);
+        else tokens_.push_back(Token{Kind::glyph, record_.substr(at_, 1), {}});
+    }
+    void carriageReturn() { controlByte(0x0D); }
+    void lineFeed() { controlByte(0x0A); }
+    void perform(const pc::ControlSequence& sequence) {
+        Token token;
+        token.text = record_.substr(sequenceStart_, at_ + 1 - sequenceStart_);
+        token.kind = classify(sequence, token.text, token.parameters);
+        if (token.kind == Kind::other) violate("sequence " + printable(token.text) + " is not one the art uses");
+        tokens_.push_back(std::move(token));
+    }
+    void dropSequence() {
+        // An ESC that drops the sequence before it starts one of its own.
+        const bool newEscape = record_[at_] == 0x1B && at_ > sequenceStart_;
+        const std::size_t end = newEscape ? at_ : at_ + 1;
+        violate("sequence " + printable(record_.substr(sequenceStart_, end - sequenceStart_)) + " is not one the art uses");
+        if (newEscape) sequenceStart_ = at_;
+    }
+
+private:
+    void violate(std::string rule) { violations_.push_back({number_, std::move(rule)}); }
+    void controlByte(std::uint8_t b) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", b);
+        violate(std::string("control byte ") + hex + " in a record");
+    }
+
+    const std::string& record_;
+    std::vector<Violation>& violations_;
+    int number_;
+    std::vector<Token> tokens_;
+    std::size_t at_ = 0;
+    std::size_t sequenceStart_ = 0;
+};
 
 class Checker {
 public:
@@ -90,47 +148,7 @@ private:
     void violate(int record, std::string rule) { report_.violations.push_back({record, std::move(rule)}); }
 
     std::vector<Token> tokenize(const std::string& record, long index) {
-        const int number = static_cast<int>(index) + 1;
-        std::vector<Token> tokens;
-        std::size_t i = 0;
-        while (i < record.size()) {
-            const auto b = static_cast<unsigned char>(record[i]);
-            Token token;
-            if (b == 0x1B) {
-                if (i + 1 >= record.size() || (record[i + 1] == '[' && i + 2 >= record.size())) {
-                    violate(number, "escape sequence " + printable(record.substr(i)) + " divided between records");
-                    break;
-                }
-                if (record[i + 1] != '[') {
-                    violate(number, "sequence " + printable(record.substr(i, 2)) + " is not one the art uses");
-                    i += 2;
-                    continue;
-                }
-                std::size_t j = i + 2;
-                while (j < record.size() && !(record[j] >= 0x40 && record[j] <= 0x7E)) ++j;
-                if (j >= record.size()) {
-                    violate(number, "escape sequence " + printable(record.substr(i)) + " divided between records");
-                    break;
-                }
-                token.text = record.substr(i, j - i + 1);
-                token.kind = classify(record.substr(i + 2, j - i - 2), record[j], token.parameters);
-                if (token.kind == Kind::other)
-                    violate(number, "sequence " + printable(token.text) + " is not one the art uses");
-                i = j + 1;
-            } else if (b < 0x20) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "0x%02X", b);
-                violate(number, std::string("control byte ") + hex + " in a record");
-                ++i;
-                continue;
-            } else {
-                token.kind = Kind::glyph;
-                token.text = record.substr(i, 1);
-                ++i;
-            }
-            tokens.push_back(token);
-        }
-        return tokens;
+        return Tokenizer(record, report_.violations, static_cast<int>(index) + 1).run();
     }
 
     int row() const { return canvas_.cursorRow(); }
