@@ -103,6 +103,12 @@ async function runScenario(puppeteer, server, scenario) {
     assertSamePicture(await canvasAt(page, "end"), path.join(work, scenario.name, "end.png"), `${scenario.name}: end`);
     assert.equal(state.heapAtEnd, state.heapAtStart, `${scenario.name}: the heap grew during the show`);
     assert.equal(state.memoryAtEnd, state.memoryAtStart, `${scenario.name}: the memory grew during the show`);
+    // Watching again starts the show afresh, with the same parameters.
+    assert.ok(await page.$eval("#again", link => !link.hidden), `${scenario.name}: no way to watch again`);
+    await Promise.all([page.waitForNavigation(), page.click("#again")]);
+    await common.until(page, "window.presentation.framesDrawn > 0 && !window.presentation.ended",
+                       `${scenario.name}: the show again`);
+    assert.equal(await page.evaluate(() => location.search), scenario.query, `${scenario.name}: the parameters again`);
     console.log(`${scenario.name}: ${waits} key waits and the end as the headless snapshots, key codes ` +
                 readKeyCodes(state.trace).join(","));
   } finally {
