@@ -24,9 +24,9 @@ def break_x(y):
 
 # The rays: (angle in degrees from the right, clockwise; length past the
 # disc, in pixel rows; width at the root). Irregular, each its own.
-RAYS = [(-90, 15, 0.13), (-68, 9, 0.09), (-47, 19, 0.12), (-24, 8, 0.08), (-3, 22, 0.12), (16, 11, 0.08),
-        (38, 14, 0.1), (63, 6, 0.07), (116, 7, 0.07), (141, 16, 0.1), (163, 10, 0.08), (184, 24, 0.12),
-        (205, 9, 0.08), (227, 17, 0.11), (249, 7, 0.08)]
+RAYS = [(-90, 17, 0.12), (-69, 11, 0.08), (-47, 28, 0.11), (-24, 12, 0.07), (-3, 36, 0.1), (16, 16, 0.07),
+        (38, 22, 0.09), (63, 8, 0.07), (116, 9, 0.07), (141, 25, 0.09), (163, 14, 0.07), (184, 40, 0.1),
+        (205, 13, 0.07), (227, 27, 0.1), (249, 10, 0.07)]
 SUN_R = 13.0
 
 
@@ -43,13 +43,13 @@ def sky(cv):
             v = None
             if r < SUN_R + 3.5:
                 core = math.hypot(dx + 2.0, dy + 2.5)
-                v = 4.0 if core < 5.0 else 3.0 + max(0.0, (8.5 - core) / 3.5)
+                v = 4.0 if core < 4.2 else 3.0 + max(0.0, (7.5 - core) / 3.3)
                 if r > SUN_R - 1.5:
                     v = 3.0 - (r - (SUN_R - 1.5)) / 5.0 * 2.6
             for at, length, width in RAYS:
                 d = (ang - at + 540) % 360 - 180
                 along = (r - SUN_R) / length
-                if 0 <= along < 1.0 and abs(d) < math.degrees(width) * (1.0 - along) * 0.9:
+                if 0 <= along < 1.0 and abs(d) < math.degrees(width) * (1.0 - along * 0.85) * 0.75:
                     w = 2.9 - along * 2.6
                     v = w if v is None else max(v, w)
             if v is not None and v > 0.2:
@@ -242,27 +242,34 @@ def steps(cv):
 
 
 def fallen_drum(cv):
-    """A drum of the snapped column, lying on the steps below it: its broken
-    end towards us, a round face lit on the left, its fluted side running
-    back to the right, a black outline and a shadow on the step."""
+    """A drum of the snapped column, lying on the steps below it along the
+    step: its round end towards the left, its fluted side lit from above,
+    its broken end jagged, its shadow on the stone."""
     a = cv.aspect
-    cx, cy, ry = 62.0, 118.0, 5.5
+    cx, cy, ry = 60.0, 119.0, 5.0
+    jag = [2, 0, 1, 3, 1, 2, 0, 2, 3, 1, 0]
     levels = {}
-    for y in range(int(cy - ry), int(cy + ry) + 1):
-        for x in range(int(cx), int(cx + 10)):
-            u = (y + 0.5 - cy) / ry
-            if abs(u) <= 0.95:
-                levels[(x, y)] = 2.9 - 1.5 * (u + 1.0) * 0.75 - (0.5 if (x - int(cx)) % 3 == 2 else 0.0)
-    for y in range(int(cy - ry - 1), int(cy + ry + 2)):
-        for x in range(int(cx - 4), int(cx + 4)):
-            d = math.hypot((x + 0.5 - cx) * a * 0.6, y + 0.5 - cy) / ry
+    for y in range(int(cy - ry), int(cy + ry)):
+        u = (y + 0.5 - cy) / ry
+        end = int(cx + 9 + jag[(y - int(cy - ry)) % len(jag)])
+        for x in range(int(cx), end):
+            v = 3.0 - (u + 1.0) * 1.15
+            if int((u + 1.0) * 3.0 + 0.5) % 2 == 1 and abs(u) < 0.8:
+                v -= 0.55  # a flute running along the drum
+            if x == end - 1:
+                v = min(v, 1.2)  # the broken face
+            levels[(x, y)] = max(0.6, v)
+    for y in range(int(cy - ry), int(cy + ry)):
+        for x in range(int(cx - 3), int(cx + 3)):
+            d = math.hypot((x + 0.5 - cx) / 2.4, (y + 0.5 - cy) / ry)
             if d <= 1.0:
-                levels[(x, y)] = 1.0 if d > 0.8 else 2.4 - 0.5 * d + 0.4 * max(0.0, -(x + 0.5 - cx) / 3.0)
-    outline = {(x + dx, y + dy) for (x, y) in levels for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - set(levels)
-    for (x, y) in outline:
-        cv.set(x, y, BLACK)
-    for x in range(int(cx - 3), int(cx + 12)):
-        cv.set(x, int(cy + ry) + 2, DGREY)
+                rim_lit = (x + 0.5 - cx) + (y + 0.5 - cy) / ry * 2 < 0
+                levels[(x, y)] = (2.8 if rim_lit else 1.2) if d > 0.7 else 2.0 - 0.4 * (y + 0.5 - cy) / ry
+    for x in range(int(cx - 2), int(cx + 13)):
+        cv.set(x + 1, int(cy + ry) + 1, DGREY)
+    # Its outline: black on the shadow side, dark grey where the light is.
+    for (x, y) in {(x + dx, y + dy) for (x, y) in levels for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - set(levels):
+        cv.set(x, y, BLACK if y >= cy - 1 or x > cx + 6 else DGREY)
     blend(cv, levels, [BLACK, DGREY, BROWN, YELLOW])
 
 

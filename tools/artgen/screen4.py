@@ -283,16 +283,16 @@ def horn_levels(cv, side, rings, pts, thick):
     def shade(u, t, x, y):
         # Across the horn: lit side white, falling to dark grey and black;
         # along it, raised rings at irregular places, darker in their groove.
-        v = 2.7 - 1.6 * (u + 1.0) * 0.9
+        # A few flat tones across: the lit edge, the grey, the shade blended
+        # into it, the dark underside.
+        v = 3.0 if u < -0.55 else 2.0 if u < -0.1 else 1.5 if u < 0.4 else 1.0 if u < 0.8 else 0.3
         for at, width in rings:
             d = (t - at) / width
-            if -1.0 < d < 0.4:
-                v -= 1.3 * (1.0 - abs(d))  # the groove
-            elif 0.4 <= d < 1.2:
-                v += 0.7  # the ring's lit edge
-        if t > 0.9:
-            v += 0.4
-        levels[(x, y)] = max(0.3, min(3.0, v))
+            if -1.0 < d < 0.3:
+                v = min(v, 1.0 if u < 0.4 else 0.0)  # the groove
+            elif 0.3 <= d < 1.2 and u < 0.6:
+                v = min(3.0, v + 1.0)  # the ring's lit lip
+        levels[(x, y)] = v
         return None
 
     tube(cv, path, lambda t: thick * (1 - t) ** 0.9 + 0.8, shade)
@@ -307,7 +307,7 @@ def horns(cv):
     for levels in (left, right):
         for x, y in levels:
             cv.cells.pop((y // 2 + 1, x + 1), None)
-        blend(cv, levels, HORN)
+        blend(cv, levels, HORN, edge=0.6)
     return left, right
 
 

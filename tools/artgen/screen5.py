@@ -95,14 +95,17 @@ def boss(cv, cx, cy, ry):
 
 
 def grip(cv):
+    """The grip wound with dark leather, each turn lit on its upper edge."""
     for y in range(34, 62):
         for x in range(38, 42):
-            band = math.floor((y + (x - 38) * 1.7) / 4.0) % 2
+            turn = (y + (x - 38) * 1.7) % 4.0
             lit = x == 38
-            if band:
-                c = LRED if lit else RED
+            if turn < 1.0:
+                c = LGREY if lit else DGREY  # the turn's lit edge
+            elif turn < 3.0:
+                c = DGREY if x < 41 else BLACK
             else:
-                c = LGREY if lit else DGREY if x < 41 else BLACK
+                c = BLACK
             cv.set(x, y, c)
 
 
@@ -157,30 +160,37 @@ def serpent_shade(u, t):
 # its tongue flicking out. r red, l light red, k black, w white, g light
 # grey (the jaw's pale edge), t the tongue.
 HEAD = [
-    "......rrrrr..",
-    "....rlllllrr.",
-    "..rrllllrrrrr",
-    ".rlwkrrrrrrrr",
-    "rrlkkrrrrrrrr",
-    "rrrrrrrrrrrrk",
-    "gggggrrrrrrk.",
-    ".kggggggrrk..",
-    "...kkkkkk....",
+    ".......rrrrrr...",
+    ".....rrlllllrrr.",
+    "...rrllllllrrrrr",
+    "..rllkwlrrrrrrrr",
+    ".rrlkkkrrrrrrrrr",
+    "rrrrrrrrrrrrrrrr",
+    "rrrrrrrrrrrrrrr.",
+    "gggggggrrrrrrr..",
+    ".gggggggggrrr...",
+    "...ggggggg......",
 ]
-TONGUE = [(-1, 6), (-2, 6), (-3, 5), (-3, 7), (-4, 4), (-4, 8)]
+TONGUE = [(-1, 6), (-2, 6), (-3, 6), (-4, 5), (-4, 7), (-5, 4), (-5, 8)]
 
 
 def serpent_head(cv):
-    x0, y0 = 30, 72
+    x0, y0 = 20, 70
     colours = {"r": RED, "l": LRED, "k": BLACK, "w": WHITE, "g": LGREY}
+    head = set()
     for gy, line in enumerate(HEAD):
         for gx, mark in enumerate(line):
             if mark in colours:
                 cv.set(x0 + gx, y0 + gy, colours[mark])
+                head.add((x0 + gx, y0 + gy))
+    # A black outline parts the head from the steel behind it.
+    for (x, y) in {(x + dx, y + dy) for (x, y) in head for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - head:
+        if x < x0 + 13:
+            cv.set(x, y, BLACK)
     for dx, dy in TONGUE:
         cv.set(x0 + dx, y0 + dy, LRED)
     # The neck, down from the head behind the guard to the first coil.
-    neck = bezier([(x0 + 10, y0 + 6), (x0 + 13, y0 + 11), (CX + 9, 84), (CX + 11.5, 88)], 60)
+    neck = bezier([(x0 + 13, y0 + 5), (x0 + 19, y0 + 9), (CX + 7, 84), (CX + 11.5, 88)], 60)
     tube(cv, neck, lambda t: 4.4 + 0.8 * t, lambda u, t, x, y: serpent_shade(u, t * 0.05))
 
 
