@@ -109,13 +109,15 @@ fuzz: | $(FUZZ_BUILD)/CMakeCache.txt
 	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The README's pictures: each screen as the monitor shows it at its key wait,
-# and its whole height as drawn on a canvas that never scrolls.
+# its whole height as drawn on a canvas that never scrolls, and screen 1
+# fading in.
 screenshots: build
 	rm -rf $(BUILD)/screenshots && mkdir -p docs/screens
 	./$(BUILD)/presentation --headless --snapshots $(BUILD)/screenshots
 	for n in 1 2 3 4 5; do cp $(BUILD)/screenshots/wait-$$n.png docs/screens/screen$$n.png; done
 	./$(BUILD)/artc render art/screen1.ans -o docs/screens/screen1-full.png
 	for n in 2 3 4 5; do ./$(BUILD)/artc render --font 8x8 art/screen$$n.ans -o docs/screens/screen$$n-full.png; done
+	./$(BUILD)/presentation --record docs/screens/screen1-fade-in.gif --until-wait 1 --hold 1.5
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -12,6 +12,7 @@ run_packages=(
   libsdl2-dev                       # the window host
   libfreetype-dev fonts-pc          # the PC's fonts, converted at build time
   libncurses-dev                    # terminfo: can the terminal address the cursor
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev  # the video encoders of --record
 )
 
 test_packages=(
@@ -23,6 +24,7 @@ test_packages=(
   xvfb xdotool x11-utils imagemagick  # the window host under a virtual X server
   clang libclang-rt-14-dev          # the fuzz harnesses
   emscripten node-acorn nodejs chromium python3  # the web page (make web) and its browser test
+  asciinema                         # the recorded terminal cast read by its player
 )
 # The browser test installs its driver with npm, which some Node.js packages carry themselves.
 command -v npm >/dev/null 2>&1 || test_packages+=(npm)

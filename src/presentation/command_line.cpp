@@ -1,12 +1,13 @@
 #include "presentation/command_line.h"
 
 #include <cstring>
+#include <vector>
 #include <string_view>
 
 const char* const versionText = "presentation 1.0\n";
 
 const char* const usageText =
-    "usage: presentation [--headless [options] | --window]\n"
+    "usage: presentation [--headless [options] | --record FILE [options] | --window]\n"
     "\n"
     "Shows five ANSI art screens with palette fades and the credits.\n"
     "\n"
@@ -17,6 +18,13 @@ const char* const usageText =
     "\n"
     "  --headless          run on a virtual clock with no display\n"
     "  --window            show the display in a window\n"
+    "  --record FILE       run headless and record the show: FILE.webm (VP9),\n"
+    "                      .mp4 (H.264), .mkv (lossless FFV1), .gif, or .cast\n"
+    "                      (an asciicast of the terminal frames)\n"
+    "  --hold SECONDS      show time each key wait lasts in a recording (4);\n"
+    "                      a key in --keys can carry its own: space@7.5\n"
+    "  --scale N           recorded video enlarged N times (1 to 4)\n"
+    "  --until-wait N      end the recording after the hold of key wait N\n"
     "  --keys \"TOKENS\"     headless key presses, space-separated: a character,\n"
     "                      space enter esc tab backspace f1..f12 up down left\n"
     "                      right home end pgup pgdn ins del, break, or a+b for\n"
@@ -67,11 +75,70 @@ bool parseCount(std::string_view text, int& value) {
     return value > 0;
 }
 
+// Seconds with an optional fraction ("4", "7.5"), up to an hour, in microseconds.
+bool parseSeconds(std::string_view text, std::uint64_t& us) {
+    std::uint64_t whole = 0, fraction = 0, scale = 1000000;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        if (whole > 3600) return false;
+    }
+    const bool digitsBefore = i > 0;
+    bool digitsAfter = false;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            digitsAfter = true;
+            if (scale > 1) {
+                scale /= 10;
+                fraction += static_cast<std::uint64_t>(text[i] - '0') * scale;
+            }
+        }
+    }
+    if (i != text.size() || !(digitsBefore || digitsAfter)) return false;
+    us = whole * 1000000 + fraction;
+    return us <= 3600000000u;
+}
+
+// Takes the holds ("space@7.5") off the key tokens; -1 where a key has none.
+bool splitHolds(std::string_view script, std::string& keys, std::vector<std::int64_t>& holdsUs, std::string& bad) {
+    keys.clear();
+    holdsUs.clear();
+    std::size_t at = 0;
+    while (at < script.size()) {
+        if (script[at] == ' ') {
+            ++at;
+            continue;
+        }
+        std::size_t end = script.find(' ', at);
+        if (end == std::string_view::npos) end = script.size();
+        std::string_view token = script.substr(at, end - at);
+        std::int64_t holdUs = -1;
+        // "@" alone, or first, is the at key itself.
+        const std::size_t mark = token.rfind('@');
+        if (mark != std::string_view::npos && mark > 0) {
+            std::uint64_t us = 0;
+            if (!parseSeconds(token.substr(mark + 1), us)) {
+                bad = std::string(token);
+                return false;
+            }
+            holdsUs.push_back(static_cast<std::int64_t>(us));
+            token = token.substr(0, mark);
+        } else {
+            holdsUs.push_back(holdUs);
+        }
+        keys.append(token);
+        keys.push_back(' ');
+        at = end;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string parseCommandLine(int argc, const char* const* argv, CommandLine& commandLine) {
     commandLine = CommandLine{};
     bool headlessOnly = false;
+    bool recordOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto value = [&](std::string_view& out) {
@@ -86,14 +153,39 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
             commandLine.version = true;
         } else if (arg == "--headless" || arg == "--window") {
             const HostKind wanted = arg == "--headless" ? HostKind::headless : HostKind::window;
+            if (commandLine.host == HostKind::record) return "--record excludes --headless and --window";
             if (commandLine.host != HostKind::terminal && commandLine.host != wanted)
                 return "--headless and --window exclude each other";
             commandLine.host = wanted;
+        } else if (arg == "--record") {
+            if (!value(v) || v.empty()) return "--record needs a file name";
+            if (!host::recordFormatOfPath(v, commandLine.record.format))
+                return "cannot record '" + std::string(v) + "': the name must end .webm, .mp4, .mkv, .gif or .cast";
+            if (commandLine.host != HostKind::terminal && commandLine.host != HostKind::record)
+                return "--record excludes --headless and --window";
+            commandLine.record.path = std::string(v);
+            commandLine.host = HostKind::record;
+        } else if (arg == "--hold") {
+            if (!value(v) || !parseSeconds(v, commandLine.record.holdUs))
+                return "--hold needs seconds of show time (4, 7.5), at most 3600";
+            recordOnly = true;
+        } else if (arg == "--scale") {
+            if (!value(v) || !parseCount(v, commandLine.record.scale) || commandLine.record.scale > 4)
+                return "--scale needs a whole number from 1 to 4";
+            recordOnly = true;
+        } else if (arg == "--until-wait") {
+            if (!value(v) || !parseCount(v, commandLine.record.lastWait))
+                return "--until-wait needs a key wait number from 1";
+            recordOnly = true;
         } else if (arg == "--keys") {
             if (!value(v)) return "--keys needs a list of keys";
-            std::string bad;
-            if (!host::parseKeyScript(v, commandLine.headless.keyPresses, bad))
+            std::string bad, keys;
+            if (!splitHolds(v, keys, commandLine.record.keyHoldsUs, bad))
+                return "bad hold in '" + bad + "' in --keys (a key, @ and seconds: space@7.5)";
+            if (!host::parseKeyScript(keys, commandLine.headless.keyPresses, bad))
                 return "unknown key '" + bad + "' in --keys";
+            for (const std::int64_t hold : commandLine.record.keyHoldsUs)
+                if (hold >= 0) recordOnly = true;
             headlessOnly = true;
         } else if (arg == "--trace") {
             if (!value(v) || v.empty()) return "--trace needs a file name";
@@ -126,8 +218,12 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
             return "unknown option '" + std::string(arg) + "' (see --help)";
         }
     }
-    if (headlessOnly && commandLine.host != HostKind::headless && !commandLine.help && !commandLine.version)
-        return "--keys, --trace, --snapshots and the fault switches need --headless";
+    const bool virtualClock = commandLine.host == HostKind::headless || commandLine.host == HostKind::record;
+    if (commandLine.help || commandLine.version) return {};
+    if (headlessOnly && !virtualClock)
+        return "--keys, --trace, --snapshots and the fault switches need --headless or --record";
+    if (recordOnly && commandLine.host != HostKind::record)
+        return "--hold, --scale, --until-wait and key holds need --record";
     return {};
 }
 

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "host/headless.h"
+#include "host/record.h"
 #include "pc/machine.h"
 
-enum class HostKind : std::uint8_t { terminal, headless, window };
+enum class HostKind : std::uint8_t { terminal, headless, window, record };
 
 struct CommandLine {
     HostKind host = HostKind::terminal;
     host::HeadlessOptions headless{};
+    host::RecordOptions record{};
     std::string tracePath;
     pc::AdapterKind adapter = pc::AdapterKind::vga;
     std::uint16_t startMode = 3;  // video mode, | 0x100 for the 8x8 font

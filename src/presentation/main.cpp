@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <system_error>
 
 #include "host/headless.h"
+#include "host/record.h"
 #include "host/terminal.h"
 #include "host/terminal_capability.h"
 #include "platform/services.h"
@@ -59,14 +63,14 @@ int runInTerminal(const CommandLine& commandLine) {
     runPresentation();
 }
 
-// The show on a virtual clock, with its trace and snapshots.
-int runHeadless(const CommandLine& commandLine) {
+// Opens the trace file and makes the snapshot directory; false after saying why.
+bool prepareHeadlessOutputs(const CommandLine& commandLine) {
     if (!commandLine.tracePath.empty()) {
         std::FILE* trace = std::fopen(commandLine.tracePath.c_str(), "w");
         if (!trace) {
             std::fprintf(stderr, "presentation: cannot write the trace file %s: %s\n", commandLine.tracePath.c_str(),
                          std::strerror(errno));
-            return platform::outputErrorExitCode;
+            return false;
         }
         platform::setTraceFile(trace, commandLine.tracePath);
     }
@@ -81,12 +85,66 @@ int runHeadless(const CommandLine& commandLine) {
         if (error) {
             std::fprintf(stderr, "presentation: cannot make the snapshot folder %s: %s\n", snapshots.c_str(),
                          error.message().c_str());
-            return platform::outputErrorExitCode;
+            return false;
         }
     }
+    return true;
+}
+
+// The show on a virtual clock, with its trace and snapshots.
+int runHeadless(const CommandLine& commandLine) {
+    if (!prepareHeadlessOutputs(commandLine)) return platform::outputErrorExitCode;
     prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
     static host::HeadlessHost headless(platform::machine.vga, platform::machine.keyboard, commandLine.headless);
     platform::bindHost(headless);
+    runPresentation();
+}
+
+// The show's length in show time, for the progress line: the same run
+// beforehand in a child process, with nothing recorded. 0 when unknown.
+std::uint64_t showLengthUs(const CommandLine& commandLine) {
+    int channel[2];
+    if (::pipe(channel) != 0) return 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        static int reportFd = channel[1];
+        prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
+        host::HeadlessOptions quiet = commandLine.headless;
+        quiet.snapshotDirectory.clear();
+        static host::RecordHost dryRun(platform::machine.vga, platform::machine.keyboard, quiet, commandLine.record);
+        platform::bindHost(dryRun);
+        platform::setTerminateHandler([](int) {
+            const std::uint64_t us = dryRun.recordedUs();
+            (void)!::write(reportFd, &us, sizeof us);
+            std::_Exit(0);
+        });
+        runPresentation();
+    }
+    ::close(channel[1]);
+    std::uint64_t us = 0;
+    if (child < 0 || ::read(channel[0], &us, sizeof us) != sizeof us) us = 0;
+    ::close(channel[0]);
+    if (child > 0) ::waitpid(child, nullptr, 0);
+    return us;
+}
+
+// The show on the virtual clock, recorded into a video or a terminal cast.
+int runRecording(CommandLine& commandLine) {
+    if (!prepareHeadlessOutputs(commandLine)) return platform::outputErrorExitCode;
+    commandLine.record.progress = ::isatty(2) != 0;
+    // The trace is the recorded run's, not the dry run's.
+    if (commandLine.record.progress && commandLine.tracePath.empty())
+        commandLine.record.expectedTotalUs = showLengthUs(commandLine);
+    prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
+    static host::RecordHost recording(platform::machine.vga, platform::machine.keyboard, commandLine.headless,
+                                      commandLine.record);
+    std::string error;
+    if (!recording.open(error)) {
+        std::fprintf(stderr, "presentation: %s\n", error.c_str());
+        return 1;
+    }
+    platform::bindHost(recording);
     runPresentation();
 }
 
@@ -111,6 +169,7 @@ int main(int argc, char** argv) {
         case HostKind::window: return runInWindow(commandLine);
         case HostKind::terminal: return runInTerminal(commandLine);
         case HostKind::headless: return runHeadless(commandLine);
+        case HostKind::record: return runRecording(commandLine);
     }
     return 1;
 }

@@ -1,0 +1,171 @@
+#include "host/record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "host/record_sinks.h"
+
+namespace host {
+namespace {
+
+std::uint64_t monotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+// The first frame that begins at or after a moment of show time.
+std::uint64_t firstFrameFrom(std::uint64_t us) {
+    return (us * recordFramesPerSecond + 999999u) / 1000000u;
+}
+
+// Rows of the display's tallest text: 80 columns with the 8×8 font.
+int tallestRows(const pc::VgaAdapter& vga) { return vga.kind == pc::AdapterKind::ega ? 43 : 50; }
+
+}  // namespace
+
+RecordHost::RecordHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, HeadlessOptions headless,
+                       RecordOptions options)
+    : display_(display), headless_(display, keyboard, std::move(headless)), options_(std::move(options)) {}
+
+RecordHost::~RecordHost() {
+    sink_.reset();
+    if (renameAtEnd_ && !writePath_.empty()) std::remove(writePath_.c_str());
+}
+
+bool RecordHost::open(std::string& error) {
+    const std::string& path = options_.path;
+    // A device or a pipe is written as it is; a file is written beside its
+    // final name and renamed into place once complete, so a failed
+    // recording leaves neither a broken file nor a lost old one.
+    struct stat target{};
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+        error = "cannot create " + path + ": " + std::strerror(EISDIR);
+        return false;
+    }
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        writePath_ = path;
+        renameAtEnd_ = false;
+    } else {
+        const std::size_t slash = path.rfind('/');
+        const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string temporary = directory + "." + name + ".XXXXXX";
+        const int fd = ::mkstemp(temporary.data());
+        if (fd < 0) {
+            error = "cannot create " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        ::close(fd);
+        writePath_ = temporary;
+        renameAtEnd_ = true;
+    }
+    std::string reason;
+    if (options_.format == RecordFormat::cast) sink_ = makeCastSink(tallestRows(display_), writePath_, reason);
+    else sink_ = makeVideoSink(display_, options_, writePath_, reason);
+    if (!sink_) {
+        error = "cannot record " + path + ": " + reason;
+        if (renameAtEnd_) std::remove(writePath_.c_str());
+        writePath_.clear();
+        return false;
+    }
+    startNs_ = monotonicNs();
+    return true;
+}
+
+void RecordHost::fail(std::string reason) {
+    if (failed_) return;
+    failed_ = true;
+    sink_.reset();
+    if (renameAtEnd_) std::remove(writePath_.c_str());
+    writePath_.clear();
+    if (options_.progress) std::fputc('\n', stderr);
+    outputError_ = "cannot write " + options_.path + ": " + reason;
+}
+
+const char* RecordHost::outputError() {
+    return failed_ ? outputError_.c_str() : headless_.outputError();
+}
+
+void RecordHost::advanceTo(std::uint64_t deadlineUs) {
+    const bool recording = sink_ && !failed_;
+    if (recording) {
+        const std::uint64_t end = firstFrameFrom(deadlineUs);
+        for (; nextFrame_ < end; ++nextFrame_) {
+            if (!sink_->showFrame(display_, nextFrame_)) {
+                fail(sink_->error());
+                break;
+            }
+        }
+    }
+    headless_.sleepUntilUs(deadlineUs);
+    if (recording && options_.progress) showProgress(false);
+}
+
+void RecordHost::sleepUntilUs(std::uint64_t deadlineUs) {
+    if (deadlineUs > nowUs()) advanceTo(deadlineUs);
+}
+
+void RecordHost::waitForKey() {
+    const std::size_t press = keyPressesTaken_++;
+    std::uint64_t holdUs = options_.holdUs;
+    if (press < options_.keyHoldsUs.size() && options_.keyHoldsUs[press] >= 0)
+        holdUs = static_cast<std::uint64_t>(options_.keyHoldsUs[press]);
+    advanceTo(nowUs() + holdUs);
+    if (++keyWaitsHeld_ == options_.lastWait) complete();
+    headless_.waitForKey();
+}
+
+void RecordHost::shutdown(int exitCode) {
+    if (shutDown_) return;
+    shutDown_ = true;
+    advanceTo(nowUs() + options_.holdUs);
+    headless_.shutdown(exitCode);
+    complete();
+}
+
+void RecordHost::complete() {
+    if (completed_) return;
+    completed_ = true;
+    recordedUs_ = nowUs();
+    if (!sink_ || failed_) return;
+    if (!sink_->finish(nextFrame_)) {
+        fail(sink_->error());
+        return;
+    }
+    sink_.reset();
+    if (renameAtEnd_ && std::rename(writePath_.c_str(), options_.path.c_str()) != 0) {
+        fail(std::strerror(errno));
+        return;
+    }
+    writePath_.clear();
+    if (options_.progress) showProgress(true);
+}
+
+void RecordHost::showProgress(bool last) {
+    const std::uint64_t now = monotonicNs();
+    if (!last && now - lastProgressNs_ < 100000000u) return;
+    lastProgressNs_ = now;
+    const double shownS = static_cast<double>(nowUs()) / 1e6;
+    const double elapsedS = static_cast<double>(now - startNs_) / 1e9;
+    if (options_.expectedTotalUs > 0)
+        std::fprintf(stderr, "\rrecording %s: %.1f / %.1f s of show, %llu frames, %.1f s\x1b[K", options_.path.c_str(),
+                     shownS, static_cast<double>(options_.expectedTotalUs) / 1e6,
+                     static_cast<unsigned long long>(nextFrame_), elapsedS);
+    else
+        std::fprintf(stderr, "\rrecording %s: %.1f s of show, %llu frames, %.1f s\x1b[K", options_.path.c_str(), shownS,
+                     static_cast<unsigned long long>(nextFrame_), elapsedS);
+    if (last) std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace host
