@@ -149,7 +149,7 @@ BASE = 26  # pixel row of the baseline (top half of text row 14)
 # the M's sags in the middle, the o's lifts, the R's falls to the leg.
 LETTERS = [
     ("V", V, 6, (19.6, 22.4, 19.2)),
-    ("a", A, 18, (21.2, 20.6, 21.8)),
+    ("a", A, 17, (21.2, 20.6, 21.8)),
     ("L", L, 25, (18.8, 20.2, 22.6)),
     ("M", M, 30, (20.4, 22.6, 19.8)),
     ("o", O, 41, (22.2, 20.8, 21.4)),
