@@ -121,25 +121,27 @@ async function checkLines(puppeteer, server) {
   const cases = [
     { folder: "/no-wasm/", query: "", line: "The show could not be loaded: presentation.wasm is missing or damaged." },
     { folder: "/", query: "?adapter=cga", line: "Bad page address: unknown adapter 'cga' (vga or ega)." },
+    { url: "file://" + path.join(site, "index.html"), line: "The show must be opened from a web server (make serve), not as a file." },
     { folder: "/", query: "?start-mode=zz",
       line: "Bad page address: --start-mode needs a video mode in hex: text 0 1 2 3 7, 100 to 103 for text " +
         "with the 8x8 font (103: 50 rows), graphics 4 5 6 D E F 10 11 12 13." },
   ];
   const browser = await common.launch(puppeteer, chromium);
   try {
-    for (const { folder, query, line } of cases) {
+    for (const { folder, query, url, line } of cases) {
       const page = await browser.newPage();
       const pageErrors = [];
       page.on("pageerror", error => pageErrors.push(String(error)));
-      await page.goto(common.siteUrl(server, query, folder));
-      await common.until(page, "window.presentation.line !== null", `${folder}${query}: a line`, 10000);
+      await page.goto(url || common.siteUrl(server, query, folder));
+      const what = url || `${folder}${query}`;
+      await common.until(page, "window.presentation.line !== null", `${what}: a line`, 10000);
       const shown = await page.evaluate(() => ({
         text: document.body.innerText.trim(),
         canvasHidden: document.getElementById("screen").hidden,
       }));
-      assert.equal(shown.text, line, `${folder}${query}: the page's text`);
-      assert.ok(shown.canvasHidden, `${folder}${query}: the canvas is still shown`);
-      assert.deepEqual(pageErrors, [], `${folder}${query}: errors in the page`);
+      assert.equal(shown.text, line, `${what}: the page's text`);
+      assert.ok(shown.canvasHidden, `${what}: the canvas is still shown`);
+      assert.deepEqual(pageErrors, [], `${what}: errors in the page`);
       await page.close();
     }
     console.log(`lines: ${cases.length} pages that cannot start the show say why in one line`);
