@@ -113,14 +113,26 @@ void printConsoleComparison(const TableReporter& reporter) {
 }
 
 void printFrames(const TableReporter& reporter) {
-    const double full = reporter.counter("FullArtFrame/screen:2/256:0", "bytes");
+    const double full = reporter.counter("FullArtFrame/screen:2/depth:0", "bytes");
     const double plain = reporter.counter("PlainFrame/screen:2", "bytes");
-    if (full <= 0 || plain <= 0) return;
-    std::printf("terminal frame: full art frame %.1f KB, %.1f%% of the plain form's %.1f KB (screen 2, 24-bit)\n",
-                full / 1000, 100 * full / plain, plain / 1000);
-    std::printf("terminal frame: fade step %.1f KB, unchanged frame %.0f bytes\n",
-                reporter.counter("FadeStepFrame/screen:2/256:0", "bytes") / 1000,
-                reporter.counter("UnchangedFrame", "bytes"));
+    if (full > 0 && plain > 0) {
+        std::printf("terminal frame: full art frame %.1f KB, %.1f%% of the plain form's %.1f KB (screen 2, 24-bit); "
+                    "%.1f KB in the terminal's palette\n",
+                    full / 1000, 100 * full / plain, plain / 1000,
+                    reporter.counter("FullArtFrame/screen:2/depth:2", "bytes") / 1000);
+        std::printf("terminal frame: fade step %.1f KB (24-bit), %.1f KB (256 colours), %.0f bytes (the terminal's "
+                    "palette); unchanged frame %.0f bytes\n",
+                    reporter.counter("FadeStepFrame/screen:2/depth:0", "bytes") / 1000,
+                    reporter.counter("FadeStepFrame/screen:2/depth:1", "bytes") / 1000,
+                    reporter.counter("FadeStepFrame/screen:2/depth:2", "bytes"),
+                    reporter.counter("UnchangedFrame", "bytes"));
+    }
+    const double show24 = reporter.counter("WholeShowBytes/depth:0/iterations:1", "bytes");
+    if (show24 > 0)
+        std::printf("terminal, whole show through a pseudo-terminal: %.2f MB (24-bit), %.2f MB (256 colours), "
+                    "%.1f KB (the terminal's palette)\n",
+                    show24 / 1e6, reporter.counter("WholeShowBytes/depth:1/iterations:1", "bytes") / 1e6,
+                    reporter.counter("WholeShowBytes/depth:2/iterations:1", "bytes") / 1000);
 }
 
 }  // namespace

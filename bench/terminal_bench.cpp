@@ -1,7 +1,8 @@
 // What the terminal host costs: bytes per frame (full art frame, fade step,
 // unchanged frame, against the plain form that sets both colours on every
-// cell), the CPU a key wait burns, and how long a timed fade takes on the
-// real clock.
+// cell) in each way of writing colours, the bytes of a whole show through a
+// pseudo-terminal, the CPU a key wait burns, and how long a timed fade takes
+// on the real clock.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -44,9 +45,13 @@ pc::VgaAdapter artDisplay(int screen) {
     return vga;
 }
 
-host::ColourDepth depthOf(const benchmark::State& state) {
-    return state.range(1) ? host::ColourDepth::palette256 : host::ColourDepth::trueColour;
+// 0: 24-bit, 1: 256 colours, 2: the terminal's palette.
+host::ColourDepth depthOf(std::int64_t arg) {
+    constexpr host::ColourDepth depths[] = {host::ColourDepth::trueColour, host::ColourDepth::palette256,
+                                            host::ColourDepth::terminalPalette};
+    return depths[arg];
 }
+host::ColourDepth depthOf(const benchmark::State& state) { return depthOf(state.range(1)); }
 
 void FullArtFrame(benchmark::State& state) {
     pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
@@ -59,7 +64,7 @@ void FullArtFrame(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(FullArtFrame)->ArgsProduct({{2, 3, 4, 5}, {0, 1}})->ArgNames({"screen", "256"});
+BENCHMARK(FullArtFrame)->ArgsProduct({{2, 3, 4, 5}, {0, 1, 2}})->ArgNames({"screen", "depth"});
 
 void FadeStepFrame(benchmark::State& state) {
     pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
@@ -81,7 +86,7 @@ void FadeStepFrame(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
 }
-BENCHMARK(FadeStepFrame)->ArgsProduct({{2, 5}, {0, 1}})->ArgNames({"screen", "256"});
+BENCHMARK(FadeStepFrame)->ArgsProduct({{2, 5}, {0, 1, 2}})->ArgNames({"screen", "depth"});
 
 void UnchangedFrame(benchmark::State& state) {
     pc::VgaAdapter vga = artDisplay(2);
@@ -167,6 +172,52 @@ void IdleKeyWaitCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(IdleKeyWaitCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole show on a pseudo-terminal, every key typed ahead: the bytes the
+// program writes, in 24-bit colour, in 256 colours, and on a terminal that
+// reports its palette (the pseudo-terminal answers the query as one does).
+void WholeShowBytes(benchmark::State& state) {
+    const host::ColourDepth depth = depthOf(state.range(0));
+    for (auto _ : state) {
+        int master = -1;
+        winsize size{};
+        size.ws_row = 50;
+        size.ws_col = 80;
+        const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+        if (pid == 0) {
+            setenv("TERM", "xterm-256color", 1);
+            if (depth == host::ColourDepth::palette256) unsetenv("COLORTERM");
+            else setenv("COLORTERM", "truecolor", 1);
+            execl(PRESENTATION_BINARY, "presentation", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string output;
+        bool answered = false;
+        char buffer[65536];
+        for (;;) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) {
+                if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+                continue;
+            }
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;  // the program has ended: its side is closed
+            output.append(buffer, static_cast<std::size_t>(n));
+            if (!answered && output.find("\x1b[c") != std::string::npos) {
+                answered = true;
+                std::string answer;
+                for (int i = 0; depth == host::ColourDepth::terminalPalette && i < 16; ++i)
+                    answer += "\x1b]4;" + std::to_string(i) + ";rgb:aaaa/5555/0000\x1b\\";
+                answer += "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c     ";  // the attributes, then a key for each of the five waits
+                (void)!write(master, answer.data(), answer.size());
+            }
+        }
+        waitpid(pid, nullptr, 0);
+        close(master);
+        state.counters["bytes"] = static_cast<double>(output.size());
+    }
+}
+BENCHMARK(WholeShowBytes)->Arg(0)->Arg(1)->Arg(2)->ArgName("depth")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A timed fade on the terminal host, on the real clock: 26 steps of 50 ms.
 void TimedFadeOnRealClock(benchmark::State& state) {

@@ -108,6 +108,7 @@ const std::vector<Case>& cases() {
         {"keypad digit", "\x1bOp", {"30:52"}},
         {"bracketed paste marker swallowed", "\x1b[200~", {}},
         {"device attributes answer", "\x1b[?62;22c", {"attributes"}},
+        {"long device attributes answer", "\x1b[?65;1;2;4;6;7;8;9;15;16;17;18;21;22;28;29c", {"attributes"}},
         {"palette answer ended by ST", "\x1b]4;1;rgb:aaaa/0000/0000\x1b\\", {"palette 1 rgb:aaaa/0000/0000"}},
         {"palette answer ended by BEL", "\x1b]4;15;rgb:ff/ff/ff\a", {"palette 15 rgb:ff/ff/ff"}},
         {"palette answers between keys", "a\x1b]4;0;rgb:00/00/00\x1b\\b\x1b[?1;2cc",

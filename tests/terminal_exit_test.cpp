@@ -191,7 +191,7 @@ private:
         // The terminal answers the query as it reads it.
         if (!answered_ && output.find("\x1b[c") != std::string::npos) {
             answered_ = true;
-            type((options_.answerPalette ? paletteAnswer() : std::string()) + "\x1b[?62;22c");
+            type((options_.answerPalette ? paletteAnswer() : std::string()) + "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c");
         }
         return true;
     }

@@ -451,9 +451,16 @@ TEST(TerminalFrame, NothingOutsideTheDisplayIsColouredInAnyFrameOfTheShow) {
     }
 }
 
-// OSC 4 sequences and nothing else; their count.
+// A frame of OSC 4 sequences and nothing else (in the synchronized-output
+// brackets); how many, -1 when it holds anything else.
 int paletteSequencesOnly(std::span<const std::uint8_t> bytes) {
-    const std::string text(bytes.begin(), bytes.end());
+    std::string text(bytes.begin(), bytes.end());
+    const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l";
+    if (text.empty()) return 0;
+    if (text.rfind(begin, 0) != 0 || text.size() < begin.size() + end.size() ||
+        text.compare(text.size() - end.size(), end.size(), end) != 0)
+        return -1;
+    text = text.substr(begin.size(), text.size() - begin.size() - end.size());
     int count = 0;
     for (std::size_t at = 0; at < text.size(); ++count) {
         unsigned index = 0, r = 0, g = 0, b = 0;

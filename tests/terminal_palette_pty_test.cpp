@@ -35,7 +35,7 @@ std::string paletteAnswer() {
     }
     return answer;
 }
-const std::string attributesAnswer = "\x1b[?62;22c";
+const std::string attributesAnswer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // as xterm answers
 
 // The terminal end of a pseudo-terminal: keeps what the host writes and
 // answers the palette query (with the palette, or with the attributes only).
@@ -143,16 +143,27 @@ std::string fadeBytes(PlayedTerminal& term, const DacPalette& palette) {
     return term.output().substr(before);
 }
 
-// How many palette entries ("OSC 4 ; n ; rgb:hh/hh/hh ST") the bytes are; -1 when they hold anything else.
+// How many palette entries ("OSC 4 ; n ; rgb:hh/hh/hh ST") the bytes are,
+// frame by frame in the synchronized-output brackets; -1 when they hold anything else.
 int paletteEntries(const std::string& bytes) {
+    const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l";
     int count = 0;
-    for (std::size_t at = 0; at < bytes.size(); ++count) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes.compare(at, begin.size(), begin) == 0) {
+            at += begin.size();
+            continue;
+        }
+        if (bytes.compare(at, end.size(), end) == 0) {
+            at += end.size();
+            continue;
+        }
         unsigned index = 0, r = 0, g = 0, b = 0;
         int length = 0;
         if (std::sscanf(bytes.c_str() + at, "\x1b]4;%u;rgb:%2x/%2x/%2x\x1b\\%n", &index, &r, &g, &b, &length) != 4 ||
             length == 0 || index > 15)
             return -1;
         at += static_cast<std::size_t>(length);
+        ++count;
     }
     return count;
 }

@@ -368,6 +368,8 @@ void KeyDecoder::decodeByte(std::uint8_t b, KeySink& sink) {
         if (!sequenceTooLong_) {
             if (ss3) finishSs3(sink);
             else finishCsi(sink);
+        } else if (!ss3 && b == 'c' && sequence_[2] == '?') {
+            sink.attributesReported();  // a terminal with many features says so at length
         }
         clearPending();
         return;

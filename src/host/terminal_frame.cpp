@@ -243,7 +243,6 @@ std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
     out.put(beginSync);
     const std::size_t bodyStart = out.length();
     setTerminalPalette(colours, out);
-    const std::size_t paletteEnd = out.length();
     clearIfNeeded(grid, out);
     scrollLikeTheDisplay(view, wanted, out);
     writeChangedCells(grid, view, colours, out);
@@ -256,8 +255,8 @@ std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
         return {};
     }
     if (out.length() == bodyStart) return {};
-    // A change of palette alone needs no synchronized output: it is one change.
-    if (out.length() == paletteEnd) return out.bytes().subspan(bodyStart);
+    // Palette entries alone are bracketed too: the 16 change at once, and a
+    // terminal may show a palette change only when a sequence follows it.
     out.put(endSync);
     return out.bytes();
 }
