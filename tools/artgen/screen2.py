@@ -92,6 +92,15 @@ def hill(cv):
         for y in range(top - 2, top + 3):
             if grass(x, y) > 0.55 and cv.get(x, y) in (BLACK, BROWN, DGREY):
                 cv.set(x, y, LGREEN if grass(x, y) > 0.7 else GREEN)
+    # Against the moon the crest's grass stands dark: blades of uneven
+    # height up into the red.
+    blades = Noise(9, 0.6, 1.0)
+    for x in range(46, COLUMNS):
+        top = int(hill_top(x))
+        h = int(blades(x, 0) ** 2 * 9) - 1
+        for y in range(top - h, top):
+            if cv.get(x, y) in (RED, LRED):
+                cv.set(x, y, BLACK if y < top - 1 or x % 3 else GREEN)
 
 
 def ruin(cv):
