@@ -44,8 +44,8 @@ async function launch(puppeteer, chromium, width = 1280, height = 720) {
     executablePath: chromium,
     headless: true,
     defaultViewport: { width, height },
-    // Root has no sandbox; nothing is fetched from outside 127.0.0.1.
-    args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+    // Root has no sandbox, a container a small /dev/shm; nothing is fetched from outside 127.0.0.1.
+    args: ["--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run", "--disable-background-networking",
            "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
            "--disable-backgrounding-occluded-windows", "--disable-extensions", "--mute-audio"],
   });
