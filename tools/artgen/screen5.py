@@ -125,9 +125,9 @@ def serpent(cv, front):
     tapering to the tail near the point; the passes behind the blade are
     drawn first. Red back lit light red, pale belly scales."""
     pts = []
-    for k in range(0, 460):
+    for k in range(0, 400):
         s = 84 + k * 0.17
-        t = (s - 84) / 78.0
+        t = (s - 84) / 68.0
         phase = 0.095 * (s - 84) + 1.2
         amp = 12.5 * (1 - t * 0.55)
         pts.append((CX + amp * math.sin(phase), s, math.cos(phase) > 0, t))
