@@ -103,9 +103,10 @@ struct SgrEffect {
 
 constexpr int sgrParameters = 50;
 
-constexpr std::array<SgrEffect, sgrParameters> sgrEffects = [] {
+// One entry more, with a mask of 0, stands for every parameter from 50 up.
+constexpr std::array<SgrEffect, sgrParameters + 1> sgrEffects = [] {
     namespace r = rendition;
-    std::array<SgrEffect, sgrParameters> table{};
+    std::array<SgrEffect, sgrParameters + 1> table{};
     table[0] = {r::all, r::initial};
     table[1] = {r::bold, r::bold};
     table[5] = {r::blink, r::blink};
@@ -136,7 +137,7 @@ class Performer {
 public:
     Performer(AnsiConsole& console, TextGrid& grid) : console_(console), grid_(grid) {}
 
-    void glyphs(const std::uint8_t* bytes, std::size_t length, std::size_t readable) {
+    [[gnu::always_inline]] void glyphs(const std::uint8_t* bytes, std::size_t length, std::size_t readable) {
         const std::uint8_t attribute = console_.attribute;
         while (length > 0) {
             if (console_.wrapPending) {
@@ -175,7 +176,7 @@ public:
         noteRow();
     }
 
-    void perform(const ControlSequence& s) {
+    [[gnu::always_inline]] void perform(const ControlSequence& s) {
         console_.wrapPending = false;
         if (!s.plain()) {  // private and intermediate forms mean nothing to this console
             ++console_.ignoredSequences;
@@ -220,8 +221,8 @@ private:
         std::uint16_t bits = s.count == 0 ? rendition::initial : console_.rendition;
         bool unknown = false;
         for (int i = 0; i < s.count; ++i) {
-            const int p = s.parameters[i];
-            const SgrEffect effect = p < sgrParameters ? sgrEffects[static_cast<std::size_t>(p)] : SgrEffect{};
+            const auto p = static_cast<unsigned>(s.parameters[i]);
+            const SgrEffect effect = sgrEffects[p < sgrParameters ? p : sgrParameters];
             bits = static_cast<std::uint16_t>((bits & ~effect.mask) | effect.value);
             unknown = unknown || effect.mask == 0;
         }

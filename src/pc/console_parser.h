@@ -33,10 +33,13 @@ enum class ParserState : std::uint8_t { ground, escape, csiParameters, csiIgnore
 // one, as in "ESC[;5H", counts as 0), any private marker and intermediate,
 // and the final byte.
 struct ControlSequence {
-    int parameters[consoleMaxParameters] = {};
+    // One slot beyond the bound: the sixteenth ";" readies a seventeenth
+    // that is never counted.
+    int parameters[consoleMaxParameters + 1] = {};
     // Once complete, how many parameters there are. While the sequence is
-    // being read: how many ";" have closed, and parameters[count] is the
-    // open one when `parameterOpen`.
+    // being read: how many ";" have closed; parameters[count] is the one
+    // being read (0 until its first digit), and `parameterOpen` says
+    // whether it has a digit yet.
     int count = 0;
     bool parameterOpen = false;
     std::uint8_t privateMarker = 0;   // '<' '=' '>' '?' when the sequence carries one
@@ -114,6 +117,7 @@ template <typename Performer>
     if (b == '[') {
         ControlSequence& s = parser.sequence;
         s.count = 0;
+        s.parameters[0] = 0;
         s.parameterOpen = false;
         s.privateMarker = 0;
         s.intermediate = 0;
@@ -125,41 +129,58 @@ template <typename Performer>
     return i;
 }
 
+inline bool isParameterByte(unsigned digit) {
+    // Digits and ";" ('0' + 11), given as byte - '0': bit d of 0xBFF is set for them.
+    return (digit < 12) & (((0xBFFu >> (digit & 15)) & 1u) != 0);
+}
+
+// The parameter being read, kept in registers while a write lasts.
+struct ParameterCollector {
+    int count;    // as ControlSequence::count
+    int value;    // parameters[count]
+    bool open;    // it has a digit
+
+    // One parameter byte, by arithmetic, not branches: the digits come in no
+    // pattern. A digit extends the parameter being read; ";" moves on to the
+    // next, which starts at 0.
+    void collect(ControlSequence& s, unsigned digit) {
+        const bool separator = digit > 9;
+        int next = value * 10 + static_cast<int>(digit);
+        next = next > consoleMaxParameterValue ? consoleMaxParameterValue : next;
+        value = next & (static_cast<int>(separator) - 1);  // a mask: gcc would branch on a choice
+        count += static_cast<int>(separator);
+        s.parameters[count] = value;
+        open = !separator;
+    }
+};
+
 // CSI parameters: digits and separators into the bounded collector, markers
 // and intermediates noted, up to the final. Digits and ";" take no branch
-// of their own: each byte updates the value, the slot and the count by
-// arithmetic, so the loop costs the same whatever the list looks like.
+// of their own (see `collect`), so the loop costs the same whatever the
+// list looks like.
 template <typename Performer>
-[[gnu::always_inline]] inline std::size_t csiParameters(ConsoleParser& parser, Performer& performer, const std::uint8_t* bytes, std::size_t i,
-                          std::size_t length) {
+[[gnu::always_inline]] inline std::size_t csiParameters(ConsoleParser& parser, Performer& performer,
+                                                        const std::uint8_t* bytes, std::size_t i, std::size_t length) {
     ControlSequence& s = parser.sequence;
-    int count = s.count;  // parameters closed by ";"; the open one, if any, is parameters[count]
-    bool open = s.parameterOpen;
-    int value = open ? s.parameters[count] : 0;
+    ParameterCollector c{s.count, s.parameters[s.count], s.parameterOpen};
     const auto keep = [&] {
-        s.count = count;
-        s.parameterOpen = open;
+        s.count = c.count;
+        s.parameterOpen = c.open;
     };
     for (;;) {
         while (i < length) {
-            const std::uint8_t b = bytes[i];
-            const unsigned digit = static_cast<unsigned>(b) - '0';
-            const bool isDigit = digit < 10;
-            if (!isDigit && b != ';') break;
-            if (!open && count == consoleMaxParameters) {  // one too many: drop the sequence whole
+            const unsigned digit = static_cast<unsigned>(bytes[i]) - '0';
+            if (!isParameterByte(digit)) break;
+            // Past the sixteenth ";" any parameter byte starts one too many:
+            // the sequence is dropped whole.
+            if (c.count == consoleMaxParameters) {
                 keep();
                 parser.state = ParserState::csiIgnore;
                 performer.dropSequence();
                 return i + 1;
             }
             ++i;
-            int next = value * 10 + static_cast<int>(digit);
-            next = next > consoleMaxParameterValue ? consoleMaxParameterValue : next;
-            // A digit extends the open parameter; ";" closes it (an empty one as 0).
-            s.parameters[count] = isDigit ? next : value;
-            count += isDigit ? 0 : 1;
-            value = isDigit ? next : 0;
-            open = isDigit;
+            c.collect(s, digit);
         }
         if (i == length) {
             keep();
@@ -167,7 +188,7 @@ template <typename Performer>
         }
         const std::uint8_t b = bytes[i++];
         if (isFinal(b)) {
-            s.count = count + (open ? 1 : 0);
+            s.count = c.count + (c.open ? 1 : 0);
             s.parameterOpen = false;
             s.final = b;
             parser.state = ParserState::ground;
