@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <utility>
 #include <string>
@@ -18,6 +19,7 @@
 #include "screen.h"
 #include "source.h"
 #include "stream_check.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ TEST(ArtSources, RoundTripPassTheRulesAndKeepTheirEndRows) {
     const int endRows[] = {17, 76, 67, 58, 101};
     for (int n = 1; n <= 5; ++n) {
         const std::string path = std::string(ART_DIR) + "/screen" + std::to_string(n) + ".ans";
-        const Source source = splitSource(readFile(path));
+        const Source source = splitSource(artc::readFile(path));
         EXPECT_TRUE(source.sauce.present) << path;
         EXPECT_EQ(source.sauce.width, 80) << path;
         const Picture picture = interpretSource(source);
@@ -111,7 +113,7 @@ const std::string quotedLastRecord = E + "15;1H" + E + "16;1H" + E + "31C" + E +
                                      "1;30mS E " + E + "0;32mN T " + E + "1mS" + E + "0m";
 
 TEST(ArtSources, ScreenOneEndsWithThePresentsLine) {
-    const Picture picture = interpretSource(splitSource(readFile(std::string(ART_DIR) + "/screen1.ans")));
+    const Picture picture = interpretSource(splitSource(artc::readFile(std::string(ART_DIR) + "/screen1.ans")));
     EXPECT_EQ(encodePicture(picture, {}).back(), quotedLastRecord);
 }
 
@@ -328,10 +330,9 @@ TEST(Source, AnEraseInColourDownToTheCanvasEndIsTooTall) {
 class ArtcTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_ = std::filesystem::path(::testing::TempDir()) /
-                     ("artc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
+        folder_ = std::make_unique<TemporaryFolder>(
+            "artc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        directory_ = folder_->path();
     }
     std::string path(const std::string& name) const { return (directory_ / name).string(); }
     void writeFile(const std::string& name, const std::string& bytes) const {
@@ -355,6 +356,7 @@ protected:
             if (entry.path().extension() == ".partial") return true;
         return false;
     }
+    std::unique_ptr<TemporaryFolder> folder_;  // removed with everything in it after the test
     std::filesystem::path directory_;
 };
 

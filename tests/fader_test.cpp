@@ -49,12 +49,6 @@ TEST(FaderArithmetic, KnownRampsAndThresholds) {
     EXPECT_EQ(scaled[0], 0);
 }
 
-DacPalette paletteOf(const std::string& hex) {
-    DacPalette p{};
-    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    return p;
-}
-
 TEST(Fader, TimedFadeAlternatesWritesAndWaitsAndEndsOnTheSource) {
     ServicesFixture services;
     startServices();
@@ -86,8 +80,8 @@ TEST(Fader, TimedFadeAlternatesWritesAndWaitsAndEndsOnTheSource) {
         DacPalette down, up;
         scalePalette(captured, step, true, down);
         scalePalette(captured, step, false, up);
-        EXPECT_EQ(paletteOf(writes[step]), down) << "immediate step " << step;
-        EXPECT_EQ(paletteOf(writes[26 + step]), up) << "timed step " << step;
+        EXPECT_EQ(paletteOfHex(writes[step]), down) << "immediate step " << step;
+        EXPECT_EQ(paletteOfHex(writes[26 + step]), up) << "timed step " << step;
     }
 }
 

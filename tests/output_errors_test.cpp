@@ -49,8 +49,8 @@ TEST(OutputErrors, AWriteThatFailsEndsTheRunWithOneLineNamingTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        char pattern[] = "/tmp/output-errors-XXXXXX";
-        const std::string directory = mkdtemp(pattern);
+        const TemporaryFolder folder("output-errors");
+        const std::string& directory = folder.path();
         const Outcome outcome = runHeadless(directory, c.limit, c.arguments);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(std::count(outcome.error.begin(), outcome.error.end(), '\n'), 1) << outcome.error;
@@ -61,8 +61,8 @@ TEST(OutputErrors, AWriteThatFailsEndsTheRunWithOneLineNamingTheFile) {
 }
 
 TEST(OutputErrors, AFailedSnapshotStopsTheRunThereAndLeavesNoPartialPicture) {
-    char pattern[] = "/tmp/output-errors-XXXXXX";
-    const std::string directory = mkdtemp(pattern);
+    const TemporaryFolder folder("output-errors");
+    const std::string& directory = folder.path();
     ASSERT_EQ(runHeadless(directory, smallDisk, "--snapshots snap --trace /dev/null").exitCode, 1);
     EXPECT_TRUE(exists(directory + "/snap/wait-1.bin"));
     EXPECT_FALSE(exists(directory + "/snap/wait-1.png")) << "a picture cut short is removed";

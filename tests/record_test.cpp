@@ -36,8 +36,8 @@ struct ProgramRun {
 };
 
 ProgramRun runProgram(const std::string& arguments, const std::string& environment = "") {
-    char pattern[] = "/tmp/record-test-err-XXXXXX";
-    const int fd = mkstemp(pattern);
+    std::string pattern = testing::TempDir() + "record-test-err-XXXXXX";
+    const int fd = mkstemp(pattern.data());
     close(fd);
     const std::string command =
         environment + " " PRESENTATION_BINARY " " + arguments + " </dev/null >/dev/null 2>" + pattern;
@@ -48,7 +48,7 @@ ProgramRun runProgram(const std::string& arguments, const std::string& environme
     std::stringstream text;
     text << in.rdbuf();
     run.errorText = text.str();
-    std::remove(pattern);
+    std::remove(pattern.c_str());
     return run;
 }
 
@@ -127,8 +127,8 @@ double psnr(const std::vector<std::uint32_t>& got, int scale, const DecodedPng& 
 class Recording : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/record-test-XXXXXX";
-        directory = mkdtemp(pattern);
+        std::string pattern = testing::TempDir() + "record-test-XXXXXX";
+        directory = mkdtemp(pattern.data());
         const ProgramRun headless =
             runProgram("--headless --snapshots " + directory + "/snap --keys \"" + headlessKeys + "\"");
         ASSERT_EQ(headless.exitCode, 0) << headless.errorText;

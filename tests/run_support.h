@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "test_helpers.h"
 
 struct RunResult {
     int exitCode = -1;
@@ -16,22 +19,14 @@ struct RunResult {
     std::vector<std::string> events;    // trace lines without time stamps
     std::vector<long> times;            // their time stamps, ms
     std::string directory;              // where trace and snapshots went
+    std::shared_ptr<TemporaryFolder> folder;  // holds `directory` while the result lives
 };
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 inline RunResult runPresentation(const std::string& arguments) {
-    static int runs = 0;
     RunResult r;
-    char pattern[] = "/tmp/presentation-test-XXXXXX";
-    r.directory = mkdtemp(pattern);
-    r.directory += "/" + std::to_string(runs++);
-    const std::string command = "mkdir -p " + r.directory + " && " PRESENTATION_BINARY " --headless --trace " +
+    r.folder = std::make_shared<TemporaryFolder>("presentation-test");
+    r.directory = r.folder->path();
+    const std::string command = PRESENTATION_BINARY " --headless --trace " +
                                 r.directory + "/trace.txt --snapshots " + r.directory + "/snap " + arguments +
                                 " </dev/null 2>" + r.directory + "/stderr.txt";
     std::FILE* pipe = popen(command.c_str(), "r");

@@ -9,12 +9,8 @@
 
 namespace {
 
-DacPalette paletteOf(const std::string& event) {
-    const std::string hex = event.substr(event.find(' ') + 1);
-    DacPalette p{};
-    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    return p;
-}
+// The palette a readDacBlock or writeDacBlock line carries.
+DacPalette paletteOf(const std::string& event) { return paletteOfHex(event.substr(event.find(' ') + 1)); }
 
 // The trace with each run of console writes and of fade steps folded into one line.
 std::vector<std::string> outline(const std::vector<std::string>& events) {

@@ -10,13 +10,9 @@
 #include "pc/vga.h"
 #include "png_read.h"
 #include "render/render.h"
+#include "test_helpers.h"
 
 namespace {
-
-std::string temporaryDirectory() {
-    char pattern[] = "/tmp/render-test-XXXXXX";
-    return mkdtemp(pattern);
-}
 
 int run(const std::string& command) {
     const int status = std::system(command.c_str());
@@ -30,7 +26,8 @@ std::set<std::uint32_t> coloursOf(const DecodedPng& image) {
 
 TEST(SnapshotPng, EveryWaitAndTheEndAreVgaPicturesInTheDefaultColours) {
     const std::array<render::Pixel, 16> defaultColours = render::textColours(pc::defaultPalette());
-    const std::string dir = temporaryDirectory();
+    const TemporaryFolder folder("render-test");
+    const std::string& dir = folder.path();
     ASSERT_EQ(run(std::string(PRESENTATION_BINARY) + " --headless --snapshots " + dir), 0);
     const std::set<std::uint32_t> allowed(defaultColours.begin(), defaultColours.end());
     for (const char* name : {"wait-1", "wait-2", "wait-3", "wait-4", "wait-5", "end"}) {
@@ -63,7 +60,8 @@ TEST(SnapshotPng, PictureSizeFollowsTheAdapter) {
     for (const Case& c : {Case{"--adapter ega", 640, 350}, Case{"--start-mode 103", 720, 400},
                           Case{"--start-mode 1", 720, 400}}) {
         SCOPED_TRACE(c.arguments);
-        const std::string dir = temporaryDirectory();
+        const TemporaryFolder folder("render-test");
+    const std::string& dir = folder.path();
         ASSERT_EQ(run(std::string(PRESENTATION_BINARY) + " --headless " + c.arguments + " --snapshots " + dir), 0);
         for (const char* name : {"wait-1", "wait-2", "end"}) {
             SCOPED_TRACE(name);
@@ -76,7 +74,8 @@ TEST(SnapshotPng, PictureSizeFollowsTheAdapter) {
 }
 
 TEST(SnapshotPng, ModeSevenAtStartIsShownOnAMonochromeMonitor) {
-    const std::string dir = temporaryDirectory();
+    const TemporaryFolder folder("render-test");
+    const std::string& dir = folder.path();
     ASSERT_EQ(run(std::string(PRESENTATION_BINARY) + " --headless --start-mode 7 --snapshots " + dir), 0);
     DecodedPng title, next;
     ASSERT_TRUE(readPng(dir + "/wait-1.png", title));
@@ -90,7 +89,8 @@ TEST(SnapshotPng, ModeSevenAtStartIsShownOnAMonochromeMonitor) {
 }
 
 TEST(SnapshotPng, ArtcRendersTheWholeHeightOfAPicture) {
-    const std::string dir = temporaryDirectory();
+    const TemporaryFolder folder("render-test");
+    const std::string& dir = folder.path();
     const std::string source = dir + "/tall.ans";
     // 60 rows: a white block in column 1 of the first and of the last.
     std::string text = "\x1B[0;1;37m\xDB\x1B[0m\r\n";

@@ -21,6 +21,8 @@
 #include <string>
 #include <thread>
 
+#include "test_helpers.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -319,8 +321,8 @@ TEST(TerminalExit, TerminalThatHasGoneIsAWriteFault) {
 }
 
 TEST(TerminalExit, WithoutATerminalOneLineAndExitCode1) {
-    const std::string directory = testing::TempDir();
-    const std::string out = directory + "/no-terminal-out.txt", err = directory + "/no-terminal-err.txt";
+    const TemporaryFolder folder("no-terminal");
+    const std::string out = folder / "out.txt", err = folder / "err.txt";
     const std::string command =
         std::string(PRESENTATION_BINARY) + " </dev/null >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
@@ -334,8 +336,9 @@ TEST(TerminalExit, WithoutATerminalOneLineAndExitCode1) {
 
 TEST(TerminalExit, TerminalThatCannotAddressTheCursorOneLineAndExitCode1) {
     // A terminal of our own making, known to terminfo, without cursor addressing.
-    const std::string terminfo = testing::TempDir() + "/terminfo-" + std::to_string(getpid());
-    const std::string source = terminfo + ".src";
+    const TemporaryFolder folder("terminfo");
+    const std::string terminfo = folder / "terminfo";
+    const std::string source = folder / "nocursor.src";
     std::ofstream(source) << "nocursor|a terminal that cannot address the cursor,\n\tam, cols#80, bel=^G, cr=\\r,\n";
     ASSERT_EQ(std::system(("tic -o " + terminfo + " " + source).c_str()), 0);
     for (const char* term : {"dumb", "nocursor"}) {

@@ -21,6 +21,7 @@
 #include "presentation/sequence.h"
 #include "screens/screen_stream.h"
 #include "terminal_expect.h"
+#include "test_helpers.h"
 
 using namespace platform;
 
@@ -377,10 +378,6 @@ TEST(TerminalFrame, NearestOfThe256Colours) {
 
 // The whole show on a host that sends a frame at every change of the
 // display into a terminal larger than the display, and looks at every frame.
-struct ProgramEnded {
-    int exitCode;
-};
-void throwOnTerminate(int exitCode) { throw ProgramEnded{exitCode}; }
 
 class FramePerChangeHost final : public host::Host {
 public:

@@ -16,15 +16,11 @@
 
 #include "host/terminal.h"
 #include "platform/services.h"
+#include "test_helpers.h"
 
 using namespace platform;
 
 namespace {
-
-struct ProgramEnded {
-    int exitCode;
-};
-void throwOnTerminate(int exitCode) { throw ProgramEnded{exitCode}; }
 
 // What a terminal sends for a key, and what readKey gives for it: the
 // character code, or 0 and then the scan code.

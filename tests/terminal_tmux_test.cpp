@@ -14,6 +14,7 @@
 
 #include "host/cp437.h"
 #include "pc/vga.h"
+#include "test_helpers.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ std::string run(const std::string& command) {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
     pclose(pipe);
     return out;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool tmuxInstalled() { return std::system("tmux -V >/dev/null 2>&1") == 0; }
@@ -209,8 +203,8 @@ std::string awaitSnapshot(const TmuxPane& pane, const Snapshot& snap, int paneRo
 
 void runWholeShow(int paneColumns, int paneRows) {
     if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-    const std::string dir = testing::TempDir() + "/tmux-" + std::to_string(getpid()) + "-" + std::to_string(paneRows);
-    std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+    const TemporaryFolder folder("tmux-" + std::to_string(paneRows));
+    const std::string& dir = folder.path();
     ASSERT_EQ(std::system((std::string(PRESENTATION_BINARY) + " --headless --snapshots " + dir + "/snap >/dev/null").c_str()), 0);
 
     const std::string script = "stty -g > " + dir + "/before; " PRESENTATION_BINARY "; echo $? > " + dir +

@@ -10,13 +10,7 @@
 #include "platform/services.h"
 #include "platform/trace.h"
 #include "presentation/command_line.h"
-
-// Thrown by the terminate handler so a test survives the program's end.
-struct ProgramEnded {
-    int exitCode;
-};
-
-inline void throwOnTerminate(int exitCode) { throw ProgramEnded{exitCode}; }
+#include "test_helpers.h"
 
 class ServicesFixture {
 public:
