@@ -4,7 +4,10 @@
 // fade takes its 1.3 s; the cast, played through libvterm, shows the
 // snapshot's cells. And the failures: one line, the exit code, no file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vterm.h>
 
 #include <cmath>
@@ -233,6 +236,52 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoRecording,
                          [](const testing::TestParamInfo<VideoCase>& param) {
                              return std::string(param.param.extension) + "_scale" + std::to_string(param.param.scale);
                          });
+
+// Ended by a signal while it records, the program leaves no partial file.
+TEST_F(Recording, InterruptedRecordingLeavesNoFile) {
+    const std::string place = directory + "/interrupted";
+    mkdir(place.c_str(), 0755);
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string path = place + "/show.webm";
+        execl(PRESENTATION_BINARY, PRESENTATION_BINARY, "--record", path.c_str(), "--scale", "4",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Until the file being written appears, then the break signal.
+    for (int tries = 0; tries < 500 && filesIn(place).empty(); ++tries) usleep(10000);
+    ASSERT_EQ(filesIn(place).size(), 1u);
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_TRUE(filesIn(place).empty()) << filesIn(place)[0];
+}
+
+// On an EGA the video is its 640 × 350 screen, shown 4:3 (35:48); and a
+// recording cut after a key wait ends one hold after that wait began.
+TEST_F(Recording, EgaRecordingCutAfterTheSecondWait) {
+    const std::string snapshots = directory + "/ega-snap", path = directory + "/ega.mkv";
+    ASSERT_EQ(runProgram("--headless --adapter ega --snapshots " + snapshots).exitCode, 0);
+    const ProgramRun run = runProgram("--record " + path + " --adapter ega --until-wait 2 --hold 2 --trace " + path +
+                                      ".trace");
+    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    const Timeline timeline = readTimeline(path + ".trace");
+    ASSERT_GE(timeline.keyMs.size(), 2u);
+    DecodedVideo video;
+    std::string error;
+    ASSERT_TRUE(readVideo(path, {timeline.keyMs[0] - 1000, timeline.keyMs[1] - 1000}, video, error)) << error;
+    EXPECT_EQ(video.width, 640);
+    EXPECT_EQ(video.height, 350);
+    EXPECT_NEAR(static_cast<double>(video.aspectNumerator) / video.aspectDenominator, 35.0 / 48, 0.001);
+    EXPECT_NEAR(video.endMs(), timeline.keyMs[1], 2 * frameMs);
+    for (int wait = 1; wait <= 2; ++wait) {
+        DecodedPng snapshot;
+        ASSERT_TRUE(readPng(snapshots + "/wait-" + std::to_string(wait) + ".png", snapshot));
+        EXPECT_TRUE(video.pictures[static_cast<std::size_t>(wait - 1)] == snapshot.pixels) << "wait " << wait;
+    }
+}
 
 // A JSON string from `at` (just past its opening quote) to its closing quote, unescaped.
 std::string jsonString(const std::string& text, std::size_t& at) {

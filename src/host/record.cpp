@@ -1,6 +1,7 @@
 #include "host/record.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,6 +25,40 @@ std::uint64_t monotonicNs() {
 std::uint64_t firstFrameFrom(std::uint64_t us) {
     return (us * recordFramesPerSecond + 999999u) / 1000000u;
 }
+
+// The file being written, for a signal that ends the run before it is
+// complete: what the handler removes. Empty once there is nothing to remove.
+char unfinishedPath[4096];
+
+void removeUnfinishedAndEnd(int) {
+    if (unfinishedPath[0]) ::unlink(unfinishedPath);
+    ::_exit(255);  // as the system's break signal ends the show
+}
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Creates the file beside `path` that the recording is written into, with
+// the signals held off until their handler knows it. -1 on failure.
+int createUnfinished(std::string& temporary) {
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (const int signalNumber : endingSignals) sigaddset(&ending, signalNumber);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous);
+    const int fd = ::mkstemp(temporary.data());
+    if (fd >= 0 && temporary.size() < sizeof unfinishedPath) {
+        std::memcpy(unfinishedPath, temporary.c_str(), temporary.size() + 1);
+        struct sigaction action{};
+        action.sa_handler = removeUnfinishedAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (const int signalNumber : endingSignals) ::sigaction(signalNumber, &action, nullptr);
+    }
+    const int savedErrno = errno;
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = savedErrno;
+    return fd;
+}
+
+void forgetUnfinished() { unfinishedPath[0] = '\0'; }
 
 // Rows of the display's tallest text: 80 columns with the 8×8 font.
 int tallestRows(const pc::VgaAdapter& vga) { return vga.kind == pc::AdapterKind::ega ? 43 : 50; }
@@ -57,7 +92,7 @@ bool RecordHost::open(std::string& error) {
         const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         std::string temporary = directory + "." + name + ".XXXXXX";
-        const int fd = ::mkstemp(temporary.data());
+        const int fd = createUnfinished(temporary);
         if (fd < 0) {
             error = "cannot create " + path + ": " + std::strerror(errno);
             return false;
@@ -75,6 +110,7 @@ bool RecordHost::open(std::string& error) {
     if (!sink_) {
         error = "cannot record " + path + ": " + reason;
         if (renameAtEnd_) std::remove(writePath_.c_str());
+        forgetUnfinished();
         writePath_.clear();
         return false;
     }
@@ -87,6 +123,7 @@ void RecordHost::fail(std::string reason) {
     failed_ = true;
     sink_.reset();
     if (renameAtEnd_) std::remove(writePath_.c_str());
+    forgetUnfinished();
     writePath_.clear();
     if (options_.progress) std::fputc('\n', stderr);
     outputError_ = "cannot write " + options_.path + ": " + reason;
@@ -147,6 +184,7 @@ void RecordHost::complete() {
         fail(std::strerror(errno));
         return;
     }
+    forgetUnfinished();
     writePath_.clear();
     if (options_.progress) showProgress(true);
 }

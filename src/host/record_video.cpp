@@ -1,6 +1,5 @@
 // Videos of the show: the renderer's frames, scaled by whole multiples,
 // handed to the encoder module only when the picture changed.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "host/module.h"
 #include "host/record_sinks.h"
 #include "host/video_encoder.h"
 #include "render/render.h"
@@ -17,27 +17,18 @@ namespace host {
 namespace {
 
 // The encoder module sits beside the program; PRESENTATION_VIDEO_MODULE names another.
-std::string videoModulePath() {
-    if (const char* path = std::getenv("PRESENTATION_VIDEO_MODULE"); path && *path) return path;
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return videoModuleFileName;
-    std::string directory(self, static_cast<std::size_t>(n));
-    directory.erase(directory.rfind('/') + 1);
-    return directory + videoModuleFileName;
-}
-
 std::unique_ptr<VideoEncoder> loadVideoEncoder(const VideoSettings& settings, std::string& error) {
-    // Kept loaded for the rest of the run: the encoder's code lives in it.
-    void* module = ::dlopen(videoModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        const char* why = ::dlerror();
-        error = std::string("the video encoders are missing (") + (why ? why : "no module") + ")";
+    const char* chosen = std::getenv("PRESENTATION_VIDEO_MODULE");
+    const std::string path = chosen && *chosen ? chosen : besideProgram(videoModuleFileName);
+    if (path.empty() || ::access(path.c_str(), F_OK) != 0) {
+        error = std::string("the video encoders are missing (no ") + (path.empty() ? videoModuleFileName : path.c_str()) +
+                ")";
         return nullptr;
     }
-    const auto create = reinterpret_cast<CreateVideoEncoder>(::dlsym(module, createVideoEncoderSymbol));
+    std::string why;
+    const auto create = reinterpret_cast<CreateVideoEncoder>(openModule(path, createVideoEncoderSymbol, why));
     if (!create) {
-        error = "the video encoder module is not this program's";
+        error = "cannot load the video encoders: " + why;
         return nullptr;
     }
     return std::unique_ptr<VideoEncoder>(create(settings, error));
