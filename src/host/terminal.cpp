@@ -18,8 +18,6 @@ namespace {
 
 constexpr int inputBufferBytes = 4096;
 constexpr std::size_t restoreBufferBytes = TerminalFrame::maxFrameBytes;
-// Sixteen palette entries as the terminal reported them.
-constexpr std::size_t paletteResetBytes = 16 * 48;
 // The orderly end gives a slow terminal longer than a signal does.
 constexpr std::uint64_t orderlyRestoreDeadlineNs = 1000000000;
 
@@ -35,7 +33,7 @@ struct SignalState {
     std::uint8_t* restore[2] = {nullptr, nullptr};
     std::size_t restoreLength[2] = {0, 0};
     volatile sig_atomic_t currentRestore = 0;
-    std::uint8_t suspend[64 + paletteResetBytes] = {};
+    std::uint8_t suspend[64 + TerminalHost::paletteResetBytes] = {};
     std::size_t suspendLength = 0;
     std::uint8_t takeOver[32] = {};
     std::size_t takeOverLength = 0;
@@ -330,7 +328,7 @@ void TerminalHost::paletteReported(int index, std::span<const std::uint8_t> spec
 
 void TerminalHost::attributesReported() {
     if (!paletteProbe_) return;
-    paletteProbe_ = false;  // all the terminal answers of the query has come before this
+    paletteProbe_ = false;  // whatever the terminal answers to the palette query comes before this
     if (reportedColours_ == 0xFFFF && !shutDown_) useTerminalPalette();
 }
 

@@ -40,6 +40,10 @@ public:
     static constexpr std::uint64_t restoreDeadlineNs = 100000000;
     // The first frame waits this long for the terminal's answer to the palette query.
     static constexpr std::uint64_t paletteAnswerWaitUs = 200000;
+    // The longest colour a terminal may report ("rgb:ffff/ffff/ffff" is 18).
+    static constexpr int maxColourSpec = 31;
+    // Sixteen palette entries as the terminal reported them: "OSC 4 ; nn ; spec ST" each.
+    static constexpr std::size_t paletteResetBytes = 16 * (7 + maxColourSpec + 2);
 
 private:
     void key(const KeyPress& press) override;
@@ -65,11 +69,10 @@ private:
     ColourDepth directDepth_;  // how colours are written without the terminal's palette
     bool paletteProbe_ = true;  // the answer to the palette query is still to come
     std::uint16_t reportedColours_ = 0;  // bit i: colour i reported
-    static constexpr int maxColourSpec = 31;
     std::uint8_t reportedSpec_[16][maxColourSpec] = {};
     std::uint8_t reportedSpecLength_[16] = {};
     // What gives the terminal's palette back; empty while it was never changed.
-    std::uint8_t paletteReset_[16 * 48] = {};
+    std::uint8_t paletteReset_[paletteResetBytes] = {};
     std::size_t paletteResetLength_ = 0;
     std::span<const std::uint8_t> paletteReset() const { return {paletteReset_, paletteResetLength_}; }
     bool displayDirty_ = true;
