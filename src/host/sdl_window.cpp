@@ -83,6 +83,21 @@ bool waylandConceivable() {
     return (socket && *socket) || (display && display[0] == '/') || (runtimeDirectory && *runtimeDirectory);
 }
 
+// A GL renderer that Mesa rasterises on the CPU (no graphics card: a virtual
+// X server, a remote display): dozens of threads and 100 MB for a picture
+// SDL's software renderer draws at a fraction of the cost.
+bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned glRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(glRenderer));
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                    std::strstr(name, "Software Rasterizer"));
+}
+
 // Lives until the process ends and closes only when the host says so: at
 // exit the X connection may be gone, and SDL would wait on it for ever.
 class SdlWindowDevice final : public WindowDevice {
@@ -156,6 +171,14 @@ bool SdlWindowDevice::open(int width, int height, std::string& error) {
         return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    const char* askedRenderer = SDL_getenv("SDL_RENDER_DRIVER");
+    if (renderer_ && !(askedRenderer && *askedRenderer) && drawsWithSoftwareGl(renderer_)) {
+        // SDL's own software renderer, straight into the window: the same
+        // picture for a fifth of the CPU.
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
