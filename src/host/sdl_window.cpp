@@ -282,8 +282,10 @@ bool SdlWindowDevice::translate(const SDL_Event& event, WindowInput& input) {
         input.kind = WindowInput::Kind::breakKey;
         return true;
     }
-    if (!pcKeyOfSdlKey(keysym.scancode, keysym.sym, keysym.mod, input.key)) return false;
+    pc::KeyCode key;
+    if (!pcKeyOfSdlKey(keysym.scancode, keysym.sym, keysym.mod, key)) return false;
     input.kind = WindowInput::Kind::key;
+    input.key = key;
     input.repeat = event.key.repeat != 0;
     return true;
 }
