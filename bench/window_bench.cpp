@@ -1,6 +1,7 @@
 // The window host under Xvfb: the CPU its first key wait burns (a still
-// picture is not presented again) and the peak RSS of a window run. Needs
-// Xvfb; says so and skips without it.
+// picture is not presented again), the CPU at the end, where only the
+// cursor blinks, and the peak RSS of a window run. Needs Xvfb and xdotool;
+// says so and skips without them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -40,7 +43,41 @@ int startXvfb(pid_t& server) {
     return number.empty() ? -1 : std::stoi(number);
 }
 
+// How long the show lasts with every key typed at once: the virtual time of
+// the last line of a headless run's trace.
+double showLengthSeconds() {
+    char path[] = "/tmp/presentation-bench-trace-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return 0;
+    close(fd);
+    const std::string command = std::string(PRESENTATION_BINARY) + " --headless --trace " + path;
+    double lastMs = 0;
+    if (std::system(command.c_str()) == 0)
+        if (FILE* trace = std::fopen(path, "r")) {
+            char line[4096];
+            while (std::fgets(line, sizeof line, trace)) lastMs = std::atof(line);
+            std::fclose(trace);
+        }
+    std::remove(path);
+    return lastMs / 1000.0;
+}
+
+// Keys to the show's window, through xdotool; false when that fails.
+bool typeIntoWindow(pid_t show, int display, const char* keys) {
+    const std::string command = "DISPLAY=:" + std::to_string(display) + " xdotool search --pid " +
+                                std::to_string(show) + " --name '^presentation$' key --window %@ " + keys +
+                                " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+double cpuPercentOver(pid_t pid, int seconds) {
+    const double before = bench::processCpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    return (bench::processCpuSeconds(pid) - before) / seconds * 100.0;  // clock ticks of 10 ms
+}
+
 void windowKeyWaitCpu(benchmark::State& state) {
+    const double showSeconds = showLengthSeconds();
     for (auto _ : state) {
         pid_t server = 0;
         const int display = startXvfb(server);
@@ -59,21 +96,28 @@ void windowKeyWaitCpu(benchmark::State& state) {
         }
         // Screen 1 is drawn and faded in within three seconds; then it waits.
         std::this_thread::sleep_for(std::chrono::seconds(3));
-        const double before = bench::processCpuSeconds(show);
-        std::this_thread::sleep_for(std::chrono::seconds(4));
-        const double used = bench::processCpuSeconds(show) - before;
+        const double keyWaitPercent = cpuPercentOver(show, 4);
+        // Every key at once: the show runs to its end and keeps the credits.
+        double endPercent = -1;
+        if (typeIntoWindow(show, display, "space space space space space")) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(showSeconds + 1.0));
+            endPercent = cpuPercentOver(show, 4);
+        }
         const long peakKiB = bench::processPeakRssKiB(show);
         kill(show, SIGTERM);
         waitpid(show, nullptr, 0);
         kill(server, SIGTERM);
         waitpid(server, nullptr, 0);
-        state.counters["cpu_percent"] = used / 4.0 * 100.0;  // clock ticks of 10 ms: 0.25 % resolution
+        state.counters["key_wait_cpu_percent"] = keyWaitPercent;
+        state.counters["end_cpu_percent"] = endPercent;
         state.counters["peak_rss_KiB"] = static_cast<double>(peakKiB);
-        bench::summaryFigures()["window host waiting for a key under Xvfb: CPU (%)"] = used / 4.0 * 100.0;
+        bench::summaryFigures()["window host waiting for a key under Xvfb: CPU (%)"] = keyWaitPercent;
+        if (endPercent >= 0)
+            bench::summaryFigures()["window host at the end, the cursor blinking, under Xvfb: CPU (%)"] = endPercent;
         bench::summaryFigures()["window run under Xvfb: peak RSS (KiB)"] = static_cast<double>(peakKiB);
     }
 }
 
 }  // namespace
 
-BENCHMARK(windowKeyWaitCpu)->Name("run/window_key_wait_cpu")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(windowKeyWaitCpu)->Name("run/window_cpu")->Iterations(1)->Unit(benchmark::kMillisecond);
