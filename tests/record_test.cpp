@@ -22,6 +22,7 @@
 #include "host/cp437.h"
 #include "png_read.h"
 #include "terminal_expect.h"
+#include "test_helpers.h"
 #include "video_read.h"
 
 namespace {
@@ -38,20 +39,16 @@ struct ProgramRun {
     std::string errorText;  // stderr
 };
 
+// Runs the program with stdin and stdout on /dev/null, stderr kept.
 ProgramRun runProgram(const std::string& arguments, const std::string& environment = "") {
-    std::string pattern = testing::TempDir() + "record-test-err-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    close(fd);
+    const TemporaryFolder scratch("record-test-run");
+    const std::string errors = scratch / "stderr";
     const std::string command =
-        environment + " " PRESENTATION_BINARY " " + arguments + " </dev/null >/dev/null 2>" + pattern;
+        environment + " " PRESENTATION_BINARY " " + arguments + " </dev/null >/dev/null 2>" + errors;
     const int status = std::system(command.c_str());
     ProgramRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(pattern);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errorText = text.str();
-    std::remove(pattern.c_str());
+    run.errorText = readFile(errors);
     return run;
 }
 
@@ -75,7 +72,7 @@ struct Timeline {
 
 Timeline readTimeline(const std::string& tracePath) {
     Timeline t;
-    std::ifstream in(tracePath);
+    std::istringstream in(readFile(tracePath));
     std::vector<double> dacWrites;
     std::vector<std::string> dacBytes;
     for (std::string line; std::getline(in, line);) {
@@ -130,13 +127,13 @@ double psnr(const std::vector<std::uint32_t>& got, int scale, const DecodedPng& 
 class Recording : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = testing::TempDir() + "record-test-XXXXXX";
-        directory = mkdtemp(pattern.data());
+        folder = std::make_unique<TemporaryFolder>("record-test");
+        directory = folder->path();
         const ProgramRun headless =
             runProgram("--headless --snapshots " + directory + "/snap --keys \"" + headlessKeys + "\"");
         ASSERT_EQ(headless.exitCode, 0) << headless.errorText;
     }
-    static void TearDownTestSuite() { std::system(("rm -rf " + directory).c_str()); }
+    static void TearDownTestSuite() { folder.reset(); }
 
     // Records the show into DIR/show.EXTENSION with its trace.
     static Timeline record(const std::string& name, const std::string& options = "") {
@@ -148,8 +145,10 @@ protected:
         return readTimeline(path + ".trace");
     }
 
+    static std::unique_ptr<TemporaryFolder> folder;
     static std::string directory;
 };
+std::unique_ptr<TemporaryFolder> Recording::folder;
 std::string Recording::directory;
 
 struct VideoCase {
@@ -314,17 +313,10 @@ std::string jsonString(const std::string& text, std::size_t& at) {
     return out;
 }
 
-std::vector<std::uint8_t> hexBytes(const std::string& hex) {
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
 TEST_F(Recording, CastPlayedThroughATerminalShowsEachKeyWaitsCells) {
     const Timeline timeline = record("show.cast");
     ASSERT_EQ(timeline.keyMs.size(), 5u);
-    std::ifstream in(directory + "/show.cast");
+    std::istringstream in(readFile(directory + "/show.cast"));
     std::string header;
     std::getline(in, header);
     EXPECT_NE(header.find("\"version\": 2"), std::string::npos) << header;
@@ -360,16 +352,11 @@ TEST_F(Recording, CastPlayedThroughATerminalShowsEachKeyWaitsCells) {
         for (; next < events.size() && events[next].ms <= moment; ++next)
             vterm_input_write(vt, events[next].bytes.data(), events[next].bytes.size());
         const std::string base = directory + "/snap/wait-" + std::to_string(i + 1);
-        std::ifstream json(base + ".json");
-        std::stringstream jsonText;
-        jsonText << json.rdbuf();
-        const std::string meta = jsonText.str();
+        const std::string meta = readFile(base + ".json");
         pc::VgaAdapter vga;
-        const std::vector<std::uint8_t> dac = hexBytes(meta.substr(meta.find("\"dac\": \"") + 8, 2 * pc::dacBytes));
-        std::copy(dac.begin(), dac.end(), vga.dac.begin());
+        vga.dac = paletteOfHex(meta.substr(meta.find("\"dac\": \"") + 8, 2 * pc::dacBytes));
         const int rows = std::stoi(meta.substr(meta.find("\"rows\": ") + 8));
-        std::ifstream binFile(base + ".bin", std::ios::binary);
-        const std::string cells((std::istreambuf_iterator<char>(binFile)), std::istreambuf_iterator<char>());
+        const std::string cells = readFile(base + ".bin");
         ASSERT_EQ(cells.size(), static_cast<std::size_t>(rows * 80 * 2));
         int mismatches = 0;
         for (int row = 0; row < rows; ++row)
