@@ -109,12 +109,20 @@ sleep 2
 used=$(awk -v a="$before" -v b="$(cpu_seconds)" 'BEGIN { print b - a }')
 echo "CPU at the first key wait: $used s in 2 s"
 awk -v u="$used" 'BEGIN { exit !(u < 0.3) }' || { echo "the key wait is busy"; exit 1; }
-# Full screen and back, without a window manager: the same window, the same picture.
+# Full screen and back, without a window manager: the whole screen, then the
+# same window and the same picture again.
 import -window "$window" "$work/windowed.png"
 geometry=$(xwininfo -id "$window" | grep -E 'Absolute|Width|Height')
 xdotool key --window "$window" alt+Return
 sleep 1
+# Full screen: the window covers the screen, the picture at 4:3 in its middle.
+full=$(xwininfo -id "$window" | grep -E 'Absolute|Width|Height' | awk '{ printf "%s ", $NF }')
+[ "$full" = "0 0 1280 1024 " ] || { echo "full screen without a window manager: the window is at $full"; exit 1; }
 import -window root "$work/fullscreen.png"
+convert "$work/fullscreen.png" -crop 1066x800+107+112 +repage -filter box -resize '720x400!' "$work/fullscreen-720.png"
+rmse=$(compare -metric RMSE "$work/fullscreen-720.png" "$work/headless/wait-1.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+awk -v e="$rmse" 'BEGIN { exit !(e < 0.08) }' || { echo "the full screen picture differs by $rmse"; exit 1; }
+echo "full screen: the picture in the middle of the screen (difference $rmse)"
 xdotool key --window "$window" alt+Return
 for _ in $(seq 30); do
     sleep 0.1

@@ -11,6 +11,9 @@
 #include "host/keys.h"
 #include "host/window_device.h"
 
+// Last: with X, it brings Xlib's macros (KeyPress, None, ...).
+#include <SDL_syswm.h>
+
 namespace host {
 namespace {
 
@@ -98,6 +101,31 @@ bool drawsWithSoftwareGl(SDL_Renderer* renderer) {
                     std::strstr(name, "Software Rasterizer"));
 }
 
+// An X server that no window manager runs on: nobody answers SDL's request
+// for full screen, so the window covers the screen by itself.
+bool xWithoutWindowManager(SDL_Window* window) {
+#ifdef WINDOW_HAS_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                          &type, &format, &count, &after, &data);
+    const bool found = status == Success && data && count == 1;
+    if (data) XFree(data);
+    return !found;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 // Lives until the process ends and closes only when the host says so: at
 // exit the X connection may be gone, and SDL would wait on it for ever.
 class SdlWindowDevice final : public WindowDevice {
@@ -123,6 +151,7 @@ private:
     int enlargedWidth_ = 0, enlargedHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0, windowedX_ = 0, windowedY_ = 0;
     bool fullscreen_ = false;
+    bool byHand_ = false;  // full screen as a window that covers the screen
     bool videoStarted_ = false;
 };
 
@@ -241,16 +270,25 @@ void SdlWindowDevice::redraw() {
     SDL_RenderPresent(renderer_);
 }
 
-// Without a window manager SDL keeps the full screen's size when leaving
-// it, so the window's own size and place are put back by hand.
+// The window's own size and place are put back by hand: SDL keeps the full
+// screen's size when leaving it where no window manager answers.
 void SdlWindowDevice::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
     if (fullscreen_) {
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
         SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
     }
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullscreen_) {
+    SDL_Rect screen{0, 0, 0, 0};
+    if (fullscreen_ && xWithoutWindowManager(window_) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        byHand_ = true;
+    } else if (fullscreen_) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        if (!byHand_) SDL_SetWindowFullscreen(window_, 0);
+        byHand_ = false;
         SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
         SDL_SetWindowPosition(window_, windowedX_, windowedY_);
     }
