@@ -236,6 +236,26 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoRecording,
                              return std::string(param.param.extension) + "_scale" + std::to_string(param.param.scale);
                          });
 
+// On a terminal one line tells the progress, rewritten in place, and ends
+// at the show's whole length.
+TEST_F(Recording, ProgressLineOnATerminal) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) {
+        std::puts("script is not installed: the progress line on a terminal is not checked");
+        return;
+    }
+    const std::string path = directory + "/progress.cast", shown = directory + "/progress.txt";
+    const std::string command = "script -q -e -c '" PRESENTATION_BINARY " --record " + path + " --hold 1' /dev/null </dev/null >" + shown;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string text = readFile(shown);
+    ASSERT_NE(text.find("\rrecording " + path + ": "), std::string::npos) << text;
+    // The last state: the total recorded, of the total the show takes.
+    const std::size_t last = text.rfind("\rrecording ");
+    const std::string line = text.substr(last + 1, text.find('\n', last) - last - 1);
+    const std::size_t colon = line.find(": ") + 2, of = line.find(" / ");
+    ASSERT_NE(of, std::string::npos) << line;
+    EXPECT_EQ(line.substr(colon, of - colon), line.substr(of + 3, line.find(" s of show") - of - 3)) << line;
+}
+
 // Ended by a signal while it records, the program leaves no partial file.
 TEST_F(Recording, InterruptedRecordingLeavesNoFile) {
     const std::string place = directory + "/interrupted";
