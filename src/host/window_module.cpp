@@ -8,16 +8,11 @@ namespace host {
 
 std::unique_ptr<WindowDevice> openWindowModule(std::string& error) {
     const std::string path = besideProgram(windowModuleFileName);
-    if (path.empty()) {
-        error = "cannot find where the program lives, so not the window module either";
-        return nullptr;
-    }
-    if (access(path.c_str(), F_OK) != 0) {
+    if (path.empty() || access(path.c_str(), F_OK) != 0) {
         error = std::string("the window host is not built in (no ") + windowModuleFileName +
                 " beside the program); try --headless";
         return nullptr;
     }
-    // Never closed: SDL keeps threads and handlers of its own until the process ends.
     std::string why;
     const auto create = reinterpret_cast<WindowDeviceFactory>(openModule(path, windowModuleEntryName, why));
     if (!create) {
