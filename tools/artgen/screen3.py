@@ -1,280 +1,368 @@
-"""Screen 3: a desert temple under a blazing sun, its right wing fallen:
-the pediment and entablature broken off, one column snapped, a drum
-lying on the steps."""
+"""Screen 3: a desert temple at noon. The front stands whole on the left,
+pediment, entablature and five fluted columns; to its right the colonnade
+fell, leaving one cracked column with its capital and one snapped shaft,
+a drum of it lying in the sand. The sun stands high on the right, so the
+stone is lit from the right and the columns throw their shadows down the
+steps to the left."""
 
 import math
 
 from canvas import *
-from shapes import sphere_light
 
 ROWS = 66
-SUN_X, SUN_Y = 36.5, 29.0
-COLUMN_XS = [2, 12, 22, 32, 42, 52, 62, 72]  # left edge of each shaft, 6 wide
-CRACKED = 22  # the column split by a crack from top to foot
-SNAPPED = 72  # the column broken off under its capital
+STONE = [BLACK, DGREY, BROWN, YELLOW]
 SUN = [BLACK, RED, BROWN, YELLOW, WHITE]
 
+# The temple's front, in pixel columns (text columns 1 to 48), and its axis.
+FRONT_L, FRONT_R = 0, 47
+AXIS = 24.0
+APEX_Y, BASE_Y = 44, 66  # the pediment's apex and the top of its cornice, pixel rows
 
-def break_x(y):
-    """The broken end of the temple's right wing, by pixel row: stone left
-    of it stands, right of it fell."""
-    jag = [0, 2, 1, 3, 2, 2, 4, 3, 5, 3, 4, 6, 5, 4, 6, 7, 5, 6, 8, 7]
-    return 44 + jag[int(y) % len(jag)] * 0.6 + max(0.0, (y - 70) * 0.2)
+# Columns: the text column of each shaft's left edge; shafts are 7 wide.
+FRONT_SHAFTS = [3, 12, 21, 30, 39]
+CRACKED = 58  # standing alone in the ruin, cracked, its capital carrying nothing
+SNAPPED = 70  # broken off above the shaft
+SHAFT_W = 7
 
-
+SUN_X, SUN_Y, SUN_R = 66.5, 36.0, 11.0
 # The rays: (angle in degrees from the right, clockwise; length past the
-# disc, in pixel rows; width at the root). Irregular, each its own.
-RAYS = [(-90, 17, 0.12), (-69, 11, 0.08), (-47, 28, 0.11), (-24, 12, 0.07), (-3, 36, 0.1), (16, 16, 0.07),
-        (38, 22, 0.09), (63, 8, 0.07), (116, 9, 0.07), (141, 25, 0.09), (163, 14, 0.07), (184, 40, 0.1),
-        (205, 13, 0.07), (227, 27, 0.1), (249, 10, 0.07)]
-SUN_R = 13.0
+# disc in pixel rows; half width at the root in degrees). Each its own.
+RAYS = [(-90, 19, 7), (-68, 10, 5), (-47, 21, 6), (-22, 9, 4), (-4, 17, 6), (21, 11, 5), (44, 15, 5),
+        (67, 8, 4), (112, 9, 4), (137, 16, 6), (158, 8, 4), (181, 22, 7), (203, 12, 5), (226, 18, 6),
+        (248, 11, 5)]
 
 
 def sky(cv):
-    """The sun: a white core, yellow, its rim fading through the shades
-    into red and black; rays of unequal length fading out to their tips."""
+    """The sun: a white core, yellow, a rim fading through the shades into
+    red and black; rays of unequal length, widest at the root, fading out
+    towards their tips and their sides."""
     a = cv.aspect
     levels = {}
-    for y in range(8, 72):
+    for y in range(8, 80):
         for x in range(79):
             dx, dy = (x + 0.5 - SUN_X) * a, y + 0.5 - SUN_Y
             r = math.hypot(dx, dy)
             ang = math.degrees(math.atan2(dy, dx))
             v = None
-            if r < SUN_R + 3.5:
-                core = math.hypot(dx + 2.0, dy + 2.5)
-                v = 4.0 if core < 4.2 else 3.0 + max(0.0, (7.5 - core) / 3.3)
-                if r > SUN_R - 1.5:
-                    v = 3.0 - (r - (SUN_R - 1.5)) / 5.0 * 2.6
-            for at, length, width in RAYS:
-                d = (ang - at + 540) % 360 - 180
-                along = (r - SUN_R) / length
-                if 0 <= along < 1.0 and abs(d) < math.degrees(width) * (1.0 - along * 0.85) * 0.75:
-                    w = 2.9 - along * 2.6
+            if r < SUN_R:
+                core = math.hypot(dx + 2.5, dy + 2.0)
+                v = 4.0 if core < 4.0 else 3.0 + max(0.0, (7.0 - core) / 3.0)
+                if r > SUN_R - 2.0:
+                    v = min(v, 3.0 - (r - (SUN_R - 2.0)) * 0.3)
+            elif r < SUN_R + 4.0:
+                v = 2.4 - (r - SUN_R) * 0.55  # the glow round the rim
+            for at, length, half in RAYS:
+                d = abs((ang - at + 540) % 360 - 180)
+                along = (r - SUN_R + 1.0) / length
+                width = half * (1.0 - along * 0.8)
+                if 0 <= along < 1.0 and d < width:
+                    w = (2.8 - along * 2.5) * (1.0 - (d / width) ** 2 * 0.6)
                     v = w if v is None else max(v, w)
-            if v is not None and v > 0.2:
+            if v is not None and v > 0.25:
                 levels[(x, y)] = min(4.0, v)
     blend(cv, levels, SUN)
 
 
-def temple_stands(x, y):
-    return x + 0.5 < break_x(y)
+def rake_y(x):
+    """The top of the raking cornice above pixel column x."""
+    return APEX_Y + abs(x + 0.5 - AXIS) * (BASE_Y - APEX_Y) / (AXIS - FRONT_L + 0.5)
 
 
 def pediment(cv):
-    apex_x, apex_y, base_y = 39.5, 40.0, 68.0
-    half = 39.0
+    """The raking cornices, lit on top, a shadow under them, and the
+    tympanum set back in their shade, lighter towards its foot."""
     levels = {}
-    for y in range(int(apex_y), int(base_y)):
-        w = half * (y + 0.5 - apex_y) / (base_y - apex_y)
-        for x in range(79):
-            d = abs(x + 0.5 - apex_x)
-            if d > w or not temple_stands(x, y):
+    for y in range(APEX_Y - 1, BASE_Y):
+        for x in range(FRONT_L, FRONT_R + 1):
+            e = y + 0.5 - rake_y(x)
+            if e < -0.2:
                 continue
-            depth = w - d  # how far inside the raking edge, in columns
-            edge_rows = depth * (base_y - apex_y) / half
-            if edge_rows < 1.5:
-                v = 3.0 if x + 0.5 < apex_x or edge_rows < 0.8 else 2.0
-            elif edge_rows < 3.0:
-                v = 2.0
-            elif edge_rows < 4.2:
-                v = 1.0  # the shadow under the raking cornice
+            right = x + 0.5 > AXIS
+            if e < 1.3:
+                v = 3.0 if right else 2.8
+            elif e < 3.3:
+                v = 2.35 if right else 1.95
+            elif e < 4.6:
+                v = 0.9
             else:
-                # The tympanum's face, lit more towards the left.
-                v = 2.0 + 0.5 * max(0.0, (apex_x - x) / 39.0)
-            if y >= base_y - 2:
-                v = 1.0 if y == base_y - 1 else 2.0
+                v = 1.4 + 0.55 * (y - APEX_Y) / (BASE_Y - APEX_Y) + 0.2 * (x - AXIS) / 26.0
             levels[(x, y)] = v
-    # The broken face: darker where the stone split.
-    for (x, y) in list(levels):
-        if not temple_stands(x + 1, y):
-            levels[(x, y)] = 1.0
-    blend(cv, levels, [BLACK, DGREY, BROWN, YELLOW])
-    # The winged sun in the tympanum, inlaid in turquoise and lapis; its
-    # right wing broke away with the stone.
-    cx, cy = 39.5, 58.0
-    for y in range(50, 66):
-        for x in range(79):
-            if not temple_stands(x + 1, y):
-                continue
-            v = sphere_light(cv, cx, cy, 5.5, x, y)
-            dx, dy = (x + 0.5 - cx) * cv.aspect, y + 0.5 - cy
-            if v is not None:
-                cv.set(x, y, WHITE if v > 0.85 else YELLOW if v > 0.4 else BROWN)
-            elif math.hypot(dx, dy) < 7.0:
-                cv.set(x, y, CYAN)
-            elif abs(dx) < 34 and -4 < dy < 3 - abs(dx) / 9:
-                # Feathers: rows of light blue and cyan, tips drooping outwards.
-                band = int(dy + abs(dx) / 12 + 4)
-                cv.set(x, y, [LCYAN, CYAN, LBLUE, CYAN, LBLUE, DGREY, DGREY][min(band, 6)])
+    # A crack across the tympanum, from under the cornice down to the left.
+    crack = [(22, 56), (22, 57), (21, 58), (21, 59), (20, 60), (20, 61), (19, 62), (18, 63), (18, 64)]
+    for p in crack:
+        levels[p] = 0.55
+    blend(cv, levels, STONE)
+    # The lit edge of the right-hand cornice, where the sun strikes it.
+    for x in range(int(AXIS), FRONT_R + 1):
+        y = int(rake_y(x) + 0.4)
+        if cv.get(x, y) == YELLOW and (y // 2 + 1, x + 1) not in cv.cells:
+            cv.set(x, y, WHITE)
+    # Acroteria: a palmette on the apex, a block at each corner.
+    for x, y, c in ((25, 41, YELLOW), (26, 41, WHITE), (25, 42, BROWN), (26, 42, YELLOW), (24, 43, DGREY),
+                    (27, 43, YELLOW), (0, 63, BROWN), (0, 64, DGREY), (1, 64, BROWN), (47, 63, YELLOW),
+                    (47, 64, YELLOW), (46, 64, BROWN)):
+        cv.set(x, y, c)
 
 
-# The frieze's metopes, each carved its own: a boss, a rosette, a chipped
-# one, a plain one, a cracked one, in their places between the triglyphs.
-METOPES = ["boss", "rosette", "chipped", "boss", "plain", "rosette", "cracked"]
+# The frieze's metopes as pixel maps (7 pixels wide, 6 high), each carved
+# its own, lit from the right: y yellow, w white, k dark grey, # black,
+# '.' the plain face.
+METOPES = [
+    # a rosette
+    ["...y...", "..kwy..", ".kyyyw.", "..kyk..", "...k...", "......."],
+    # a running horse, worn
+    ["....yy.", ".yyyyk.", "kyyyy..", ".k..yk.", ".k...k.", "......."],
+    # a shield with a boss
+    ["..yyy..", ".ykkwy.", ".yk#yy.", ".ykkyy.", "..kkk..", "......."],
+    # broken away at its corner
+    ["....k##", "..k.k##", ".yk.k.#", ".yk....", "..k....", "......."],
+    # a wreath
+    [".y...y.", "ky...yk", ".ky.yk.", "..kyk..", "...k...", "......."],
+]
 
 
 def entablature(cv):
-    # Cornice (rows 35-36), frieze (37-40), architrave (41-43), broken off
-    # on the right.
-    for x in range(79):
-        for y, c in ((68, YELLOW), (69, BROWN), (70, BROWN), (71, BLACK)):
-            if temple_stands(x, y):
-                cv.set(x, y, c)
-        for y in range(72, 80):
-            if not temple_stands(x, y):
-                continue
-            k = (x - 2) % 10
-            panel = METOPES[min(len(METOPES) - 1, (x - 2) // 10)]
-            if y in (72, 79):
-                c = DGREY
-            elif k in (0, 2, 4):
-                c = DGREY if k != 2 else BROWN  # a triglyph's grooves over each column
-            elif k == 1 or k == 3:
-                c = YELLOW if k == 1 else BROWN
-            else:
-                c = BROWN
-                if panel == "boss" and k in (6, 7) and 74 <= y <= 77:
-                    c = YELLOW if y < 76 and k == 6 else DGREY if k == 7 and y > 75 else BROWN if k == 7 else YELLOW
-                elif panel == "rosette" and (k, y) in ((7, 74), (6, 75), (8, 75), (7, 76), (7, 75)):
-                    c = YELLOW if (k, y) != (7, 75) else DGREY
-                elif panel == "chipped" and k >= 7 and y >= 76 - (k - 7):
-                    c = BLACK if k + y > 84 else DGREY
-                elif panel == "cracked" and (k, y) in ((6, 73), (6, 74), (7, 75), (7, 76), (8, 77), (8, 78)):
-                    c = BLACK
+    """The horizontal cornice, the dentils, the frieze of triglyphs and
+    metopes, the architrave; rows 34 to 43, text columns 1 to 52."""
+    for x in range(FRONT_L, FRONT_R + 1):
+        for y, c in ((66, YELLOW), (67, BROWN), (68, BROWN), (69, DGREY)):
             cv.set(x, y, c)
-        for y in range(80, 86):
-            if not temple_stands(x, y):
-                continue
-            c = YELLOW if y == 80 else DGREY if y == 85 else BROWN
+    cv.set(FRONT_R, 66, WHITE)
+    for column in range(1, FRONT_R + 2):
+        cv.cell(36, column, RIGHT, DGREY, BROWN)  # dentils, their gaps in shade
+    # Frieze: rows 37-39 (pixels 72-77), a fillet over it.
+    for x in range(FRONT_L, FRONT_R + 1):
+        for y in range(72, 78):
+            cv.set(x, y, BROWN)
+    triglyphs = [s + 2 for s in FRONT_SHAFTS]
+    m = 0
+    for t in triglyphs:
+        for row in (37, 38, 39):
+            cv.cell(row, t, RIGHT, DGREY, BROWN)
+            cv.cell(row, t + 1, RIGHT, BLACK, BROWN)
+            cv.cell(row, t + 2, DARK, YELLOW, BROWN) if row > 37 else cv.cell(row, t + 2, LOWER, YELLOW, BROWN)
+    for left in [t + 3 for t in triglyphs[:-1]]:
+        art = METOPES[m]
+        m += 1
+        for j, line in enumerate(art):
+            for i, ch in enumerate(line):
+                c = {"y": YELLOW, "w": WHITE, "k": DGREY, "#": BLACK}.get(ch)
+                if c is not None:
+                    cv.set(left + i, 72 + j, c)
+    # The end metopes, worn plain.
+    for (x, y) in ((1, 73), (2, 74), (45, 74), (46, 73)):
+        cv.set(x, y, DGREY)
+    # Taenia and architrave: a lit fillet, the face darkening into the shade
+    # of its soffit.
+    for x in range(FRONT_L, FRONT_R + 1):
+        for y, c in ((78, YELLOW), (79, BROWN), (84, BROWN), (85, DGREY)):
             cv.set(x, y, c)
-    # The broken ends: a dark face where the stone split.
-    for y in range(68, 86):
-        x = int(break_x(y) - 0.5)
-        if cv.get(x, y) != BLACK:
-            cv.set(x, y, DGREY)
+    for column in range(1, FRONT_R + 2):
+        cv.cell(41, column, 0x20, BROWN, BROWN)
+        cv.cell(42, column, 0x20, BROWN, BROWN)
+    
 
 
-# A fluted shaft lit from the upper left, shading across through the
-# shades into its shadow side: the same cells on every row.
-SHAFT = [(RIGHT, YELLOW, BLACK), (FULL, YELLOW, BROWN), (DARK, YELLOW, BROWN), (MEDIUM, YELLOW, BROWN),
-         (LIGHT, YELLOW, BROWN), (RIGHT, DGREY, BROWN)]
+# A fluted shaft, lit from the right: the shadow side, flutes catching the
+# light in turn, the lit side and its rim. The same cells on every row.
+SHAFT = [(RIGHT, DGREY, BLACK), (DARK, DGREY, BROWN), (MEDIUM, DGREY, BROWN), (LIGHT, YELLOW, BROWN),
+         (DARK, YELLOW, BROWN), (FULL, YELLOW, BROWN), (LEFT, YELLOW, BLACK)]
 
 
-def haze_cell(row):
-    """Cells of the sky seen between the columns, by row: haze growing
-    towards the horizon, then the far sand. Rows 47 to 51 alike, and rows 52
+def shaft_cells(s, row):
+    cells = list(SHAFT)
+    if s == CRACKED:
+        # The crack runs down the shaft, jogging one flute at row 52.
+        i = 2 if row < 52 else 3
+        cells[i] = (LEFT, BLACK, BROWN) if i == 2 else (RIGHT, BLACK, YELLOW if False else BROWN)
+    if s == FRONT_SHAFTS[1]:
+        cells[6] = (LEFT, BROWN, BLACK) if row >= 52 else cells[6]  # a worn edge low down
+    return cells
+
+
+def behind(row, column):
+    """What shows between the shafts, by row: in the portico the cella wall
+    in shade, lighter low down where the sand throws light back; outside,
+    the open sky and then the far plain. Rows 47 to 51 alike, and rows 52
     to 55."""
-    if row <= 46:
-        return (LIGHT, CYAN, BLACK)
+    if column <= FRONT_R + 1:
+        return (LIGHT, DGREY, BLACK) if row <= 51 else (MEDIUM, DGREY, BLACK)
     if row <= 51:
-        return (LIGHT, LCYAN, CYAN)
-    return (DARK, BROWN, BLACK)
+        return (0x20, LGREY, BLACK)
+    return (LIGHT, BROWN, BLACK)
+
+
+def capital(cv, s, carries):
+    """Abacus (row 44), echinus (45), necking (46)."""
+    for column in range(s - 1, s + SHAFT_W + 1):
+        cv.cell(44, column, UPPER, YELLOW if column > s + 1 else BROWN, BROWN if carries else BLACK)
+    cv.cell(44, s + SHAFT_W, UPPER, WHITE, BROWN if carries else BLACK)
+    cv.cell(44, s - 1, UPPER, DGREY, BLACK)
+    echinus = [(UPPER, DGREY, BLACK), (DARK, DGREY, BROWN), (MEDIUM, YELLOW, BROWN), (DARK, YELLOW, BROWN),
+               (FULL, YELLOW, BLACK), (FULL, YELLOW, BLACK), (DARK, YELLOW, BROWN), (UPPER, YELLOW, BLACK)]
+    for i, cell in enumerate(echinus):
+        cv.cell(45, s - 1 + i + (1 if i == 7 else 0), *cell)
+    for i, cell in enumerate(SHAFT):
+        cv.cell(46, s + i, *cell)
+    cv.cell(46, s, UPPER, DGREY, BLACK)
+    cv.cell(46, s + SHAFT_W - 1, UPPER, YELLOW, BLACK)
+
+
+def base(cv, s):
+    """A torus (row 56) on a square plinth (57)."""
+    for column in range(s - 1, s + SHAFT_W + 1):
+        lit = column > s + 2
+        inside = s <= column < s + SHAFT_W
+        cv.cell(56, column, LOWER, YELLOW if lit else BROWN if column > s else DGREY, BROWN if inside else BLACK)
+        cv.cell(57, column, UPPER, DGREY, YELLOW & 7 if False else BROWN)
+    cv.cell(56, s + SHAFT_W, LOWER, WHITE, BLACK)
+    cv.cell(57, s + SHAFT_W, UPPER, DGREY, BROWN)
+    cv.cell(57, s - 1, UPPER, BLACK, DGREY & 7)
 
 
 def colonnade(cv):
-    # The floor of the portico, in the columns' shade.
-    cv.rect(0, 110, 79, 114, DGREY)
-    cv.hline(0, 78, 113, BROWN)
-    for row in range(44, 56):
+    for row in range(44, 58):
         for column in range(1, 80):
-            cv.cell(row, column, *haze_cell(row))
-    for x0 in COLUMN_XS:
-        # Capital: abacus and echinus, rows 44-46 (the snapped column has none).
-        for row in range(44, 47):
-            for x in range(x0 - 1, x0 + 8):
-                cv.cells.pop((row, x + 1), None)
-        for y in range(86, 92):
-            left = x0 - (1 if y < 88 else 0)
-            right = x0 + 6 + (1 if y < 88 else 0)
-            for x in range(left, right):
-                c = YELLOW if y in (86, 88) else DGREY if y in (87, 91) else BROWN
-                if x == right - 1 and y > 87:
-                    c = DGREY
-                if x0 == SNAPPED:
-                    # Broken off: a jagged stump, the sky behind it.
-                    top = 89 + (x * 7) % 3
-                    c = None if y < top else (YELLOW if y == top and x < x0 + 4 else DGREY if y == top else BROWN)
-                    if c is None:
-                        cv.set(x, y, BLACK)
-                        row, column = y // 2 + 1, x + 1
-                        cv.cell(row, column, *haze_cell(row))
-                        continue
-                if x0 == CRACKED and (x, y) in ((x0 + 3, 87), (x0 + 3, 88), (x0 + 4, 89), (x0 + 4, 90), (x0 + 4, 91)):
-                    c = BLACK
-                cv.set(x, y, c)
-        # Shaft: the same cells on every row from 47 to 55.
+            cv.cells.pop((row, column), None)
+        for y in (2 * row - 2, 2 * row - 1):
+            cv.px[y] = [BLACK] * COLUMNS
+    for row in range(47, 56):
+        for column in range(1, 80):
+            cv.cell(row, column, *behind(row, column))
+    # The soffit's shadow on the wall behind the capitals.
+    for column in range(1, FRONT_R + 2):
+        for row in (44, 45, 46):
+            cv.cell(row, column, LIGHT if row == 46 else MEDIUM, DGREY, BLACK)
+    for s in FRONT_SHAFTS + [CRACKED, SNAPPED]:
         for row in range(47, 56):
-            for i, cell in enumerate(SHAFT):
-                if x0 == CRACKED and i == 3:
-                    cell = (LEFT, BLACK, BROWN)  # the crack runs down the shaft
-                cv.cell(row, x0 + i + 1, *cell)
-        # Base: a torus on a plinth, rows 56-57.
-        for y in range(110, 114):
-            for x in range(x0 - 1, x0 + 7):
-                c = YELLOW if y == 110 else BROWN if y < 112 else DGREY if y == 112 else BROWN
-                if x == x0 + 6:
-                    c = DGREY
-                cv.set(x, y, c)
-    # The crack goes on through the base.
-    for y in (110, 111, 112):
-        cv.set(CRACKED + 4 + (y - 110) % 2, y, BLACK)
+            for i, cell in enumerate(shaft_cells(s, row)):
+                cv.cell(row, s + i, *cell)
+        base(cv, s)
+    for s in FRONT_SHAFTS:
+        capital(cv, s, True)
+    capital(cv, CRACKED, False)
+    # The crack through the capital and the base.
+    cv.cell(44, CRACKED + 3, UPPER, BLACK, BROWN)
+    cv.cell(45, CRACKED + 2, LEFT, BLACK, BROWN)
+    cv.cell(46, CRACKED + 2, LEFT, BLACK, BROWN)
+    cv.cell(56, CRACKED + 3, RIGHT, BLACK, BROWN)
+    cv.cell(57, CRACKED + 4, LEFT, BLACK, BROWN)
+    # The snapped shaft: a jagged break, its face lit where it looks up.
+    tops = [46, 45, 46, 45, 45, 46, 46]  # the row each cell of the break reaches
+    faces = [(LOWER, DGREY, BLACK), (LOWER, BROWN, BLACK), (UPPER, YELLOW, BROWN), (LOWER, YELLOW, BLACK),
+             (UPPER, WHITE, YELLOW & 7), (LOWER, YELLOW, BLACK), (LOWER, YELLOW, BLACK)]
+    for i in range(SHAFT_W):
+        for row in (45, 46):
+            if row < tops[i]:
+                continue
+            cell = faces[i] if row == tops[i] else SHAFT[i]
+            cv.cell(row, SNAPPED + i, *cell)
+
+
+def shadow_at(x, y):
+    """Whether the sun, high on the right, leaves pixel (x, y) of the steps
+    or the sand in a column's shadow: each shadow falls to the left, more
+    so the further it runs down."""
+    drop = y - 112
+    if drop < 0:
+        return False
+    for s in FRONT_SHAFTS + [CRACKED, SNAPPED]:
+        x0 = s - 1 - drop * 0.3 - 0.5
+        x1 = x0 + SHAFT_W + 1 - drop * 0.1
+        if x0 <= x < x1:
+            return True
+    return False
+
+
+def sand_top(x):
+    """The crest of the sand drifted over the steps, by pixel column."""
+    return (127 - 8 * math.exp(-((x - 2) / 8.0) ** 2) - 9 * math.exp(-((x - 78) / 7.0) ** 2)
+            - 2.5 * math.exp(-((x - 33) / 7.0) ** 2))
+
+
+DARKER = {YELLOW: BROWN, BROWN: DGREY, DGREY: BLACK, WHITE: YELLOW, BLACK: BLACK}
 
 
 def steps(cv):
-    sand = Noise(41, 9.0, 4.0)
-    for k, (top, bottom) in enumerate([(114, 118), (118, 122), (122, 126)]):
-        for y in range(top, bottom):
-            for x in range(79):
-                c = YELLOW if y == top else DGREY if y == bottom - 1 else BROWN
-                cv.set(x, y, c)
-    # Drifted sand in front, rippled by the wind.
-    levels = {}
-    for y in range(126, cv.height):
+    """Three steps, each a lit tread and a riser in its own shade, the
+    columns' shadows running down them; sand drifted over their ends and
+    lying in soft dunes in front."""
+    for y in range(114, 126):
+        k, t = (y - 114) // 4, (y - 114) % 4
         for x in range(79):
-            wave = math.sin(x * 0.12 + y * 0.9 + sand(x, y) * 3.0)
-            levels[(x, y)] = 1.0 + (0.55 if wave > 0.8 else 0.0) + (1.0 if wave > 0.95 else 0.0) - (1.0 if wave < -0.93 else 0.0)
-    for x in range(79):
-        drift = int(8 * math.exp(-((x - 6) / 10.0) ** 2) + 5 * math.exp(-((x - 73) / 7.0) ** 2))
-        for y in range(126 - drift, 126):
-            levels[(x, y)] = 2.0 if y == 126 - drift else 1.0 + 0.5 * ((126 - y) / max(1, drift))
-    blend(cv, levels, [DGREY, BROWN, YELLOW])
+            c = YELLOW if t < 2 else BROWN if t == 2 else DGREY
+            if x == 0 and t < 2:
+                c = BROWN
+            if shadow_at(x, y):
+                c = DARKER[c]
+            cv.set(x, y, c)
+    # Where the top steps broke away under the ruin: tumbled blocks.
+    for x, y, c in ((76, 114, DGREY), (77, 114, BLACK), (78, 114, BLACK), (78, 115, BLACK), (77, 115, DGREY),
+                    (66, 115, DGREY), (67, 116, BLACK), (53, 117, BLACK), (54, 118, DGREY)):
+        cv.set(x, y, c)
+    levels = {}
+    for y in range(112, cv.height):
+        for x in range(79):
+            top = sand_top(x)
+            depth = y + 0.5 - top
+            if depth < 0:
+                continue
+            slope = sand_top(x + 1) - sand_top(x - 1)
+            v = 2.7 - slope * 0.45
+            ripple = math.sin(x * 0.16 + y * 1.05 + 2.0 * math.sin(x * 0.05))
+            if depth > 2 and ripple > 0.82:
+                v -= 0.55
+            if depth < 1.2:
+                v = min(3.0, v + 0.35)  # the crest catches the light
+            if shadow_at(x, y):
+                v -= 1.1
+            levels[(x, y)] = v
+    blend(cv, levels, STONE + [WHITE])
 
 
 def fallen_drum(cv):
-    """A drum of the snapped column, lying on the steps below it along the
-    step: its round end towards the left, its fluted side lit from above,
-    its broken end jagged, its shadow on the stone."""
-    a = cv.aspect
-    cx, cy, ry = 60.0, 119.0, 5.0
-    jag = [2, 0, 1, 3, 1, 2, 0, 2, 3, 1, 0]
-    levels = {}
+    """A drum of the snapped column lying in the sand in front of it, its
+    round end to the left and in shade, its fluted side lit from above, its
+    far end broken; its shadow on the sand."""
+    cx, cy, ry = 57.0, 123.0, 5.0
+    rx = 2.4
+    jag = [1, 0, 2, 1, 3, 1, 2, 0, 1, 2]
+    body = {}
     for y in range(int(cy - ry), int(cy + ry)):
         u = (y + 0.5 - cy) / ry
-        end = int(cx + 9 + jag[(y - int(cy - ry)) % len(jag)])
+        end = int(cx + 12 + jag[(y - int(cy - ry)) % len(jag)])
         for x in range(int(cx), end):
-            v = 3.0 - (u + 1.0) * 1.15
-            if int((u + 1.0) * 3.0 + 0.5) % 2 == 1 and abs(u) < 0.8:
-                v -= 0.55  # a flute running along the drum
+            c = WHITE if u < -0.7 else YELLOW if u < -0.1 else BROWN if u < 0.55 else DGREY
+            if (y - int(cy - ry)) % 3 == 2 and u > -0.8:
+                c = DARKER[c]  # a flute running along the drum
             if x == end - 1:
-                v = min(v, 1.2)  # the broken face
-            levels[(x, y)] = max(0.6, v)
+                c = YELLOW if u < 0.3 else BROWN  # the broken face, lit from the right
+            body[(x, y)] = c
+        span = rx * math.sqrt(max(0.0, 1.0 - u * u))
+        for x in range(int(cx - span + 0.5), int(cx + span + 0.5)):
+            d = math.hypot((x + 0.5 - cx) / rx, u)
+            body[(x, y)] = DGREY if d > 0.6 else BROWN if u < 0.3 else DGREY
+    shadow = set()
+    for y in range(int(cy + ry), int(cy + ry) + 2):
+        for x in range(int(cx - 4) - (y - int(cy + ry)), int(cx + 12)):
+            shadow.add((x, y))
     for y in range(int(cy - ry), int(cy + ry)):
-        for x in range(int(cx - 3), int(cx + 3)):
-            d = math.hypot((x + 0.5 - cx) / 2.4, (y + 0.5 - cy) / ry)
-            if d <= 1.0:
-                rim_lit = (x + 0.5 - cx) + (y + 0.5 - cy) / ry * 2 < 0
-                levels[(x, y)] = (2.8 if rim_lit else 1.2) if d > 0.7 else 2.0 - 0.4 * (y + 0.5 - cy) / ry
-    for x in range(int(cx - 2), int(cx + 13)):
-        cv.set(x + 1, int(cy + ry) + 1, DGREY)
-    # Its outline: black on the shadow side, dark grey where the light is.
-    for (x, y) in {(x + dx, y + dy) for (x, y) in levels for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - set(levels):
-        cv.set(x, y, BLACK if y >= cy - 1 or x > cx + 6 else DGREY)
-    blend(cv, levels, [BLACK, DGREY, BROWN, YELLOW])
+        shadow.add((int(cx - rx) - 1 - (y > cy), y))
+    for x, y in set(body) | shadow:
+        cv.cells.pop((y // 2 + 1, x + 1), None)
+    for x, y in shadow - set(body):
+        cv.set(x, y, BLACK if (x, y + 1) in shadow else DGREY)
+    for (x, y), c in body.items():
+        cv.set(x, y, c)
+    # The sand's cells cut by the drum's rows keep their own half.
+    for x, y in set(body) | shadow:
+        for yy in (y - y % 2, y - y % 2 + 1):
+            if (x, yy) not in body and (x, yy) not in shadow and cv.get(x, yy) == BLACK:
+                cv.set(x, yy, YELLOW)
 
 
 def caption(cv):
-    # The tag in the open sky where the right wing fell.
+    # The tag in the open sky over the fallen colonnade.
     draw_caption(cv, 41, 53, lambda i, ch: CYAN if i < 12 else LBLUE)
 
 
@@ -287,7 +375,6 @@ def main():
     colonnade(cv)
     steps(cv)
     fallen_drum(cv)
-    # Open sky round the tag.
     for row in range(40, 43):
         for column in range(53, 80):
             cv.clear_cell(row, column)
@@ -295,14 +382,9 @@ def main():
     # Rows above 5 are empty; row 5 holds only the tip of the upright ray.
     for y in range(8):
         cv.px[y] = [BLACK] * COLUMNS
-    for row in range(1, 7):
+    for row in range(1, 5):
         for column in range(1, COLUMNS + 1):
-            if row < 5 or not 36 <= column <= 38:
-                cv.cells.pop((row, column), None)
-    for y in (8, 9, 10, 11):
-        for x in range(COLUMNS):
-            if not 35 <= x <= 37:
-                cv.px[y][x] = BLACK
+            cv.cells.pop((row, column), None)
     for row in range(1, ROWS + 1):
         cv.clear_cell(row, 80)
     return cv
