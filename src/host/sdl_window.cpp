@@ -172,8 +172,10 @@ bool SdlWindowDevice::startVideo(std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     }
     const char* display = SDL_getenv("DISPLAY");
-    error = (display && *display) ? std::string("cannot reach the display ") + display
-                                  : std::string("no display to open a window on (DISPLAY is not set)");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    if (display && *display) error = std::string("cannot reach the display ") + display;
+    else if (wayland && *wayland) error = std::string("cannot reach the Wayland display ") + wayland;
+    else error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return false;
 }
 
