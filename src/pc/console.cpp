@@ -182,9 +182,13 @@ public:
             ++console_.ignoredSequences;
             return;
         }
+        // Most of what art sends is SGR: tested first, ahead of the jump table.
+        if (s.final == SGR) {
+            selectGraphicRendition(s);
+            return;
+        }
         const int row = grid_.cursorRow, column = grid_.cursorColumn;
         switch (s.final) {
-            case SGR: selectGraphicRendition(s); return;
             case CUU: placeCursor(grid_, row - s.orDefault(0, 1), column); break;
             case CUD: placeCursor(grid_, row + s.orDefault(0, 1), column); break;
             case CUF: placeCursor(grid_, row, column + s.orDefault(0, 1)); break;

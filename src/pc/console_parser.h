@@ -42,9 +42,11 @@ struct ControlSequence {
     // whether it has a digit yet.
     int count = 0;
     bool parameterOpen = false;
-    std::uint8_t privateMarker = 0;   // '<' '=' '>' '?' when the sequence carries one
-    std::uint8_t intermediate = 0;    // the last byte from 0x20..0x2F, if any
     std::uint8_t final = 0;
+    // A word of their own, set and tested together: shared with the bytes
+    // above, the test would read what separate stores just wrote and stall.
+    alignas(4) std::uint8_t privateMarker = 0;  // '<' '=' '>' '?' when the sequence carries one
+    std::uint8_t intermediate = 0;              // the last byte from 0x20..0x2F, if any
 
     int first() const { return count > 0 ? parameters[0] : 0; }
     // A parameter where 0 or absent means `fallback`, as for cursor moves.
