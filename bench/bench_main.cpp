@@ -3,7 +3,6 @@
 // form, and the rest with our goals.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,28 +14,22 @@
 namespace {
 
 // One table: no colours and the counters inline, so no header is repeated.
-// A benchmark run in repetitions shows only its median row, and the table
-// comes in the order of registration however the repetitions interleaved.
-// Every row's counters are kept for the summary after the table.
+// A benchmark run in repetitions shows only its median row, printed when its
+// last repetition is done (they interleave, so the console rows come in no
+// fixed order). Every row's counters are kept for the summary after the table.
 class TableReporter final : public benchmark::ConsoleReporter {
 public:
     TableReporter() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
         for (Run run : runs) {
             run.run_name.min_time.clear();  // the names the summary looks for
             run.run_name.repetitions.clear();
             for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
             const bool repeated = run.repetitions > 1;
-            if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) shown_.push_back(run);
+            if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) shown.push_back(run);
         }
-    }
-    void Finalize() override {
-        std::stable_sort(shown_.begin(), shown_.end(), [](const Run& a, const Run& b) {
-            return a.family_index != b.family_index ? a.family_index < b.family_index
-                                                    : a.per_family_instance_index < b.per_family_instance_index;
-        });
-        if (!shown_.empty()) ConsoleReporter::ReportRuns(shown_);
-        ConsoleReporter::Finalize();
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
     // 0 when the benchmark did not run (filtered out).
     double counter(const std::string& benchmark, const std::string& name) const {
@@ -46,9 +39,6 @@ public:
         return value == run->second.end() ? 0 : value->second;
     }
     std::map<std::string, std::map<std::string, double>> counters;
-
-private:
-    std::vector<Run> shown_;
 };
 
 // One engine's rate on one stream over its repetitions, bytes per second.
@@ -70,7 +60,7 @@ struct ConsoleStream {
 };
 
 constexpr ConsoleStream consoleStreams[] = {
-    {"catalogue", "the catalogue's 483 writes, as the show sends them", 12},
+    {"catalogue", "the whole catalogue, write by write as the show sends it", 12},
     {"screen1", "screen 1 alone", 10},
     {"screen2", "screen 2 alone", 10},
     {"screen3", "screen 3 alone", 10},

@@ -18,12 +18,24 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The services on the real clock, the palette captured; unbound again at the end.
+struct RealClockServices {
+    bench::RealClockHost clock{machine.keyboard};
+    DacPalette source{};
+    RealClockServices() {
+        prepareMachine(machine, pc::AdapterKind::vga, 3);
+        bindHost(clock);
+        readPalette(source);
+    }
+    ~RealClockServices() { unbindHost(); }
+    RealClockServices(const RealClockServices&) = delete;
+    RealClockServices& operator=(const RealClockServices&) = delete;
+};
+
 void fadeTimedRealClock(benchmark::State& state) {
-    prepareMachine(machine, pc::AdapterKind::vga, 3);
-    bench::RealClockHost clock(machine.keyboard);
-    bindHost(clock);
-    DacPalette source;
-    readPalette(source);
+    RealClockServices services;
+    bench::RealClockHost& clock = services.clock;
+    const DacPalette& source = services.source;
     std::vector<double> endToEndMs;
     double computeMs = 0;
     for (auto _ : state) {
@@ -48,21 +60,15 @@ void fadeTimedRealClock(benchmark::State& state) {
     bench::summaryFigures()["fade: step lateness p50 (us)"] = bench::percentile(clock.lateUs, 0.50);
     bench::summaryFigures()["fade: step lateness p99 (us)"] = bench::percentile(clock.lateUs, 0.99);
     bench::summaryFigures()["fade: step lateness max (us)"] = bench::percentile(clock.lateUs, 1.0);
-    unbindHost();
 }
 
 // The computing share of a fade: the same 26 tables, no waits.
 void fadeImmediateCompute(benchmark::State& state) {
-    prepareMachine(machine, pc::AdapterKind::vga, 3);
-    bench::RealClockHost clock(machine.keyboard);
-    bindHost(clock);
-    DacPalette source;
-    readPalette(source);
+    RealClockServices services;
     for (auto _ : state) {
-        fadeImmediate(source, false);
+        fadeImmediate(services.source, false);
         benchmark::DoNotOptimize(machine.vga.dac.data());
     }
-    unbindHost();
 }
 
 }  // namespace
