@@ -86,3 +86,50 @@ TEST(CommandLine, OneHostAndTheVideoModesThereAre) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording's options: the file's format, holds for all waits and per key.
+TEST(CommandLine, RecordingOptions) {
+    CommandLine c;
+    const char* full[] = {"presentation", "--record", "out/show.webm", "--hold", "7.5", "--scale", "2",
+                          "--keys", "space@1.25 @ @@2 a+b enter", "--until-wait", "3"};
+    ASSERT_EQ(parseCommandLine(11, full, c), "");
+    EXPECT_EQ(c.host, HostKind::record);
+    EXPECT_EQ(c.record.format, host::RecordFormat::webm);
+    EXPECT_EQ(c.record.holdUs, 7500000u);
+    EXPECT_EQ(c.record.scale, 2);
+    EXPECT_EQ(c.record.lastWait, 3);
+    EXPECT_EQ(c.record.keyHoldsUs, (std::vector<std::int64_t>{1250000, -1, 2000000, -1, -1}));
+    ASSERT_EQ(c.headless.keyPresses.size(), 5u);
+    EXPECT_EQ(c.headless.keyPresses[1][0].code.character, '@');
+    EXPECT_EQ(c.headless.keyPresses[2][0].code.character, '@');
+
+    struct Bad {
+        std::vector<const char*> arguments;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {{"--record", "show.avi"}, "the name must end .webm, .mp4, .mkv, .gif or .cast"},
+        {{"--record", "show.d/x"}, "the name must end"},
+        {{"--record", "a.mkv", "--headless"}, "--record excludes --headless and --window"},
+        {{"--window", "--record", "a.mkv"}, "--record excludes --headless and --window"},
+        {{"--record", "a.mkv", "--hold", "-1"}, "--hold needs seconds"},
+        {{"--record", "a.mkv", "--hold", "1e3"}, "--hold needs seconds"},
+        {{"--record", "a.mkv", "--hold", "3601"}, "--hold needs seconds"},
+        {{"--record", "a.mkv", "--hold", "."}, "--hold needs seconds"},
+        {{"--record", "a.mkv", "--scale", "5"}, "--scale needs a whole number from 1 to 4"},
+        {{"--record", "a.cast", "--scale", "2"}, "--scale is for videos"},
+        {{"--record", "a.mkv", "--keys", "space@soon"}, "bad hold in 'space@soon'"},
+        {{"--headless", "--keys", "space@2"}, "need --record"},
+        {{"--headless", "--hold", "2"}, "need --record"},
+    };
+    for (const Bad& b : bad) {
+        std::vector<const char*> argv = {"presentation"};
+        argv.insert(argv.end(), b.arguments.begin(), b.arguments.end());
+        const std::string error = parseCommandLine(static_cast<int>(argv.size()), argv.data(), c);
+        EXPECT_NE(error.find(b.says), std::string::npos) << b.arguments[0] << " " << b.arguments[1] << ": " << error;
+    }
+}
+
+}  // namespace

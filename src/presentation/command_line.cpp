@@ -224,6 +224,8 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
         return "--keys, --trace, --snapshots and the fault switches need --headless or --record";
     if (recordOnly && commandLine.host != HostKind::record)
         return "--hold, --scale, --until-wait and key holds need --record";
+    if (commandLine.record.scale != 1 && commandLine.record.format == host::RecordFormat::cast)
+        return "--scale is for videos; a .cast has cells, not pixels";
     return {};
 }
 
