@@ -55,38 +55,38 @@ L = [
     "###",
     "###",
     "###",
-    "######",
-    ".#####",
+    "#####",
+    ".####",
 ]
 M = [
-    "##......###",
-    "###....####",
-    "####..#####",
-    "###.##.####",
-    "###.##..###",
-    "###..#..###",
-    "###.....###",
-    "###.....###",
-    "###.....###",
-    "###.....###",
-    "###....####",
-    "###.....###",
-    "###.....###",
-    "###.....###",
-    "###.....###",
+    "###.......###",
+    "####.....####",
+    "#####...#####",
+    "######.######",
+    "###.#####.###",
+    "###..###..###",
+    "###...#...###",
+    "###.......###",
+    "###.......###",
+    "###.......###",
+    "###......####",
+    "###.......###",
+    "###.......###",
+    "###.......###",
+    "###.......###",
 ]
 O = [
-    ".####..",
-    "######.",
-    "##..###",
-    "##...##",
-    "##...##",
-    "###..##",
-    "###..##",
-    "###..##",
-    "###.###",
-    "######.",
-    ".####..",
+    "..####..",
+    ".######.",
+    "###..###",
+    "##....##",
+    "##....##",
+    "###...##",
+    "##....##",
+    "##....##",
+    "###..###",
+    ".######.",
+    "..####..",
 ]
 R = [
     "######.",
@@ -148,14 +148,14 @@ BASE = 26  # pixel row of the baseline (top half of text row 14)
 # and right. Every letter dips its own way: the V's follows its arms down,
 # the M's sags in the middle, the o's lifts, the R's falls to the leg.
 LETTERS = [
-    ("V", V, 6, (19.6, 22.4, 19.2)),
-    ("a", A, 17, (21.2, 20.6, 21.8)),
-    ("L", L, 25, (18.8, 20.2, 22.6)),
+    ("V", V, 5, (19.6, 22.4, 19.2)),
+    ("a", A, 16, (21.2, 20.6, 21.8)),
+    ("L", L, 24, (18.8, 20.2, 22.6)),
     ("M", M, 30, (20.4, 22.6, 19.8)),
-    ("o", O, 41, (22.2, 20.8, 21.4)),
-    ("R", R, 49, (19.4, 20.6, 22.8)),
-    ("i", I, 57, (21.8, 21.6, 20.4)),
-    ("X", X, 61, (20.2, 21.8, 19.4)),
+    ("o", O, 42, (22.2, 20.8, 21.4)),
+    ("R", R, 50, (19.4, 20.6, 22.8)),
+    ("i", I, 59, (21.8, 21.6, 20.4)),
+    ("X", X, 62, (20.2, 21.8, 19.4)),
 ]
 
 # The chrome ramp: white sky, light grey, the band into the cyan of the
@@ -276,8 +276,8 @@ def draw_logo(cv):
     shadow = set()
     for (x, y) in owner:
         q = (x + 1, y + 1)
-        # Not into a one-pixel notch: it would close it.
-        if q not in owner and q[1] <= BASE + 1 and (q[0] + 1, q[1]) not in owner:
+        # Not into a one-pixel notch nor a counter: it would close it.
+        if q not in owner and q not in holes and q[1] <= BASE + 1 and (q[0] + 1, q[1]) not in owner:
             shadow.add(q)
     for row in range(6, 15):
         for column in range(1, COLUMNS + 1):
@@ -315,13 +315,13 @@ def draw_glints(cv):
     """Glints, each its own: a star over the V's spur (the only art on row 6,
     whose record has room for little else), a flare on the R's top-left
     corner, a spot in the o's reflection."""
-    cv.cell(6, 13, LOWER, WHITE)
-    cv.cell(6, 12, STROKE, LGREY)
-    cv.cell(6, 14, STROKE, DGREY)
-    cv.set(12, 12, WHITE)
-    cv.cell(7, 47, STROKE, DGREY)
-    cv.cell(7, 48, STROKE, WHITE)
-    cv.set(42, 23, WHITE)
+    cv.cell(6, 12, LOWER, WHITE)
+    cv.cell(6, 11, STROKE, LGREY)
+    cv.cell(6, 13, STROKE, DGREY)
+    cv.set(11, 12, WHITE)
+    cv.cell(7, 48, STROKE, DGREY)
+    cv.cell(7, 49, STROKE, WHITE)
+    cv.set(43, 23, WHITE)
 
 
 def draw_strokes(cv, owner):
