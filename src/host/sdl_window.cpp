@@ -3,6 +3,7 @@
 // corrected to the 4:3 screen of the monitor; keys as a US keyboard types
 // them; Alt+Enter switches to full screen and back.
 #include <SDL.h>
+#include <dirent.h>
 
 #include <algorithm>
 #include <cstring>
@@ -84,6 +85,17 @@ bool waylandConceivable() {
     const char* display = SDL_getenv("WAYLAND_DISPLAY");
     const char* runtimeDirectory = SDL_getenv("XDG_RUNTIME_DIR");
     return (socket && *socket) || (display && display[0] == '/') || (runtimeDirectory && *runtimeDirectory);
+}
+
+// A render node of a graphics card; without one GL is drawn on the CPU.
+bool graphicsCardPresent() {
+    DIR* devices = opendir("/dev/dri");
+    if (!devices) return false;
+    bool found = false;
+    while (const dirent* entry = readdir(devices))
+        if (std::strncmp(entry->d_name, "renderD", 7) == 0) found = true;
+    closedir(devices);
+    return found;
 }
 
 // A GL renderer that Mesa rasterises on the CPU (no graphics card: a virtual
@@ -201,14 +213,21 @@ bool SdlWindowDevice::open(int width, int height, std::string& error) {
         close();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    // SDL's own software renderer, straight into the window, where GL would
+    // be drawn on the CPU: the same picture for a fifth of the CPU.
     const char* askedRenderer = SDL_getenv("SDL_RENDER_DRIVER");
-    if (renderer_ && !(askedRenderer && *askedRenderer) && drawsWithSoftwareGl(renderer_)) {
-        // SDL's own software renderer, straight into the window: the same
-        // picture for a fifth of the CPU.
-        SDL_DestroyRenderer(renderer_);
+    const bool rendererAsked = askedRenderer && *askedRenderer;
+    const auto createSoftwareRenderer = [this] {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    };
+    if (!rendererAsked && !graphicsCardPresent()) renderer_ = createSoftwareRenderer();
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_ && !rendererAsked && drawsWithSoftwareGl(renderer_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = createSoftwareRenderer();
+        }
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
