@@ -80,11 +80,12 @@ bool RecordHost::open(std::string& error) {
     // final name and renamed into place once complete, so a failed
     // recording leaves neither a broken file nor a lost old one.
     struct stat target{};
-    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+    const bool exists = ::stat(path.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) {
         error = "cannot create " + path + ": " + std::strerror(EISDIR);
         return false;
     }
-    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    if (exists && !S_ISREG(target.st_mode)) {
         writePath_ = path;
         renameAtEnd_ = false;
     } else {

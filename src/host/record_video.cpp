@@ -53,7 +53,8 @@ public:
           height_(height),
           scale_(scale),
           rendered_(std::make_unique<render::Frame>()),
-          picture_(static_cast<std::size_t>(width) * scale * height * scale) {}
+          picture_(static_cast<std::size_t>(width) * scale * height * scale),
+          line_(static_cast<std::size_t>(width) * scale) {}
 
     bool showFrame(const pc::VgaAdapter& vga, std::uint64_t frame) override {
         const render::BlinkPhase phase = render::blinkPhaseOfFrame(frame);
@@ -85,7 +86,7 @@ private:
     bool layOut() {
         const int pictureWidth = width_ * scale_;
         bool changed = false;
-        std::vector<render::Pixel> line(static_cast<std::size_t>(pictureWidth));
+        std::vector<render::Pixel>& line = line_;
         for (int y = 0; y < height_; ++y) {
             std::fill(line.begin(), line.end(), render::Pixel{0});
             if (y < rendered_->height) {
@@ -110,6 +111,7 @@ private:
     int scale_;
     std::unique_ptr<render::Frame> rendered_;
     std::vector<render::Pixel> picture_;
+    std::vector<render::Pixel> line_;  // one scan line of the picture being laid out
     std::uint32_t shownChangeCount_ = 0;
     render::BlinkPhase shownPhase_{};
     bool started_ = false;

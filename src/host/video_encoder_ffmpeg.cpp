@@ -95,7 +95,8 @@ bool FfmpegEncoder::fail(const std::string& what, int code) {
 bool FfmpegEncoder::open(const VideoSettings& settings) {
     settings_ = settings;
     choice_ = codecChoice(settings.codec);
-    av_log_set_level(AV_LOG_ERROR);
+    // What goes wrong is said once, in the program's own line.
+    av_log_set_level(AV_LOG_QUIET);
     const AVCodec* encoder = avcodec_find_encoder_by_name(choice_.encoder);
     if (!encoder)
         return fail(std::string("the FFmpeg libraries here have no ") + choice_.name + " encoder (" + choice_.encoder +
