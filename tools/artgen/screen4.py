@@ -198,39 +198,51 @@ def nose(levels):
             levels[p] = min(levels[p], 1.2)
 
 
-# Teeth, one by one: (left column, width, top, bottom), the upper row hanging
-# over the lower. Each differs; one upper tooth is broken short, one lower
-# lost.
-UPPER_TEETH = [(29, 3, 79, 85), (33, 3, 79, 87), (37, 4, 79, 88), (42, 3, 79, 86), (46, 2, 79, 84)]
-LOWER_TEETH = [(31, 3, 87, 92), (35, 3, 89, 92), (40, 3, 89, 92), (44, 2, 87, 91), (47, 2, 86, 90)]
+# Teeth, one by one: (left column, width, gum row, tip row) in pixels, the
+# upper row hanging over the lower. Each its own width and length; one
+# upper tooth broken short, one lower lost.
+UPPER_TEETH = [(29, 3, 80, 85), (32, 3, 80, 87), (35, 4, 80, 88), (39, 4, 80, 88), (43, 3, 80, 84), (46, 3, 80, 86)]
+LOWER_TEETH = [(30, 3, 87, 92), (33, 3, 88, 92), (40, 3, 89, 92), (43, 3, 88, 92), (46, 3, 87, 91)]
+
+
+def tooth(levels, left, width, gum, tip, upper):
+    """A rounded tooth lit from the upper left: a shine down its lit side,
+    yellow across, shading to brown on its far side and at its gum, its tip
+    rounded off into the dark between the teeth."""
+    step = 1 if tip > gum else -1
+    for y in range(gum, tip + step, step):
+        for i in range(width):
+            x = left + i
+            at_tip = y == tip
+            if at_tip and i in (0, width - 1):
+                continue  # rounded off
+            v = 2.3 if i < width - 1 else 1.45
+            if i == 0 and not at_tip and abs(y - gum) >= 2 and x < CX and upper:
+                v = 2.9  # the shine
+            if y == gum:
+                v = 1.2
+            if at_tip:
+                v = min(v, 1.9)
+            if not upper:
+                v -= 0.45  # in the upper row's shade
+            if x > CX + 4:
+                v -= 0.3  # the far side of the face
+            levels[(x, y)] = max(1.0, v)
 
 
 def teeth(cv, levels):
-    # The mouth behind the teeth: black from the upper jaw to the lower.
+    # The mouth behind the teeth: dark from the upper jaw to the lower.
     for y in range(80, 93):
         for x in range(28, 50):
             if (x, y) in levels and 28.5 < x < 49.5 - (y - 78) * 0.05:
                 levels[(x, y)] = 0.0
-    for rows, upper in ((LOWER_TEETH, False), (UPPER_TEETH, True)):
-        for left, width, top, bottom in rows:
-            for y in range(top, bottom + 1):
-                for x in range(left, left + width):
-                    # Rounded at the free end; lit on the left, the far side brown.
-                    end = bottom if upper else top
-                    if y == end and (x == left or x == left + width - 1):
-                        continue
-                    far = x - left == width - 1 and x > CX + 1 or x > CX + 7
-                    v = 1.0 if far else 2.0 if upper else 1.6  # the lower row in the upper's shade
-                    if x < CX - 1 and x == left and (y == top + 2 if upper else y == top + 1):
-                        v = 3.0
-                    if (upper and y == top) or (not upper and y == bottom):
-                        v = min(v, 1.0)  # the gum line
-                    levels[(x, y)] = max(1.0, v)
-            if upper:
-                # The bite: the upper tooth's tip stands clear of the lower row.
-                for x in range(left, left + width):
-                    if (x, bottom + 1) in levels:
-                        levels[(x, bottom + 1)] = 0.0
+    for left, width, gum, tip in LOWER_TEETH:
+        tooth(levels, left, width, tip, gum, False)  # rooted below, tip up
+    for left, width, gum, tip in UPPER_TEETH:
+        tooth(levels, left, width, gum, tip, True)
+    # The broken tooth's jagged end.
+    levels[(44, 84)] = 0.0
+    levels[(43, 83)] = 1.2
 
 
 def brow_shine(levels):
@@ -312,32 +324,41 @@ def horns(cv):
 
 
 def ledge(cv):
-    """A slab of stone: its top edge lit, its face grey with a few cracks
-    running down, the skull's shadow on it."""
-    cracks = [(6, 106, 3), (19, 105, 5), (23, 108, 2), (35, 106, 4), (51, 105, 6), (58, 107, 2), (66, 106, 4), (73, 105, 3)]
+    """A slab of stone: its top lit, a bright front edge chipped here and
+    there, the face below it shading down into the dark, cracks running
+    down it with a lit lip, the skull's shadow on the top."""
+    chips = {14: 2, 15: 1, 33: 1, 52: 2, 53: 2, 54: 1, 70: 1}
+    cracks = [(9, 107, [0, 1, 1, 2, 2, 3]), (27, 107, [0, 0, -1, -1]), (44, 107, [0, 1, 0, 1, 2, 2]),
+              (61, 108, [0, -1, -1, -2, -2]), (72, 107, [0, 0, 1])]
     levels = {}
     for y in range(104, 113):
         for x in range(77):
-            if y == 104:
-                v = 3.0 if x < 30 else 2.6 - 0.6 * (x - 30) / 46.0
-            elif y < 107:
-                v = 2.0
+            fx = x / 76.0
+            if y < 106:
+                v = 2.35 + 0.35 * (y - 104) - 0.4 * fx  # the top, towards the front edge
+            elif y == 106:
+                v = 3.0 - 0.5 * fx  # the front edge catching the light
             else:
-                v = 2.0 - 0.12 * (y - 106) - 0.25 * (x / 76.0)
+                v = 1.95 - 0.16 * (y - 107) - 0.35 * fx  # the face, darker downwards
+            if y == 112:
+                v = 0.6
+            depth = chips.get(x)
+            if depth and 105 <= y < 106 + depth:
+                v = 1.0 if y < 105 + depth else 0.5
             levels[(x, y)] = v
-    for x, y, length in cracks:
-        for k in range(length):
-            p = (x + (k + x) % 3 // 2, y + k)
+    for x, y, path in cracks:
+        for k, dx in enumerate(path):
+            p = (x + dx, y + k)
             if p in levels:
-                levels[p] = 0.6
+                levels[p] = 0.4
                 q = (p[0] + 1, p[1])
                 if q in levels:
-                    levels[q] = min(levels[q], 1.4)
-    # The skull's shadow, soft at its ends.
+                    levels[q] = min(2.6, levels[q] + 0.5)  # the crack's lit lip
+    # The skull's shadow on the top, soft at its ends.
     for (x, y), v in list(levels.items()):
         d = abs(x + 0.5 - CX - 2.0)
-        if y < 109 and d < 13.0:
-            levels[(x, y)] = min(v, 1.0 + max(0.0, (d - 8.0) / 5.0) * 1.5)
+        if y < 107 and d < 13.0:
+            levels[(x, y)] = min(v, 1.1 + max(0.0, (d - 8.0) / 5.0) * 1.5)
     blend(cv, levels, HORN)
 
 
