@@ -48,11 +48,19 @@ def boulder_tone(v):
 
 def hill(cv):
     # Bare earth, brown with a few darker patches: it lets the stones read.
-    earth = Noise(3, 10.0, 5.0)
+    # The earth: brown, lit along the crest, soft darker hollows shading
+    # through the shades, darker towards the foot of the picture.
+    earth = Noise(3, 12.0, 5.0)
+    ground = {}
     for x in range(COLUMNS):
         top = int(hill_top(x))
         for y in range(top, cv.height):
-            cv.set(x, y, DGREY if earth(x, y) > 0.8 else BROWN)
+            hollow = max(0.0, earth(x, y) - 0.6) / 0.4
+            v = 2.0 - hollow * 1.1 - max(0.0, (y - 138) / 14.0) * 0.5
+            ground[(x, y)] = max(1.0, round(v * 2.0) / 2.0)
+    for x, y in ground:
+        cv.cells.pop((y // 2 + 1, x + 1), None)
+    blend(cv, ground, [BLACK, DGREY, BROWN])
     rng = cv.rng
     # Few, large stones, back to front, each its own: (x, y, size, sides,
     # jitter, squash, lean). Lit from the upper left; each sits sunk in the
@@ -67,10 +75,15 @@ def hill(cv):
         mask = cv.polygon_mask(pts)
         if not mask:
             continue
-        # The shadow the stone casts down and to the right.
+        # The shadow the stone casts on the earth, down and to the right,
+        # dark at its foot and softer further out.
+        bottom = max(py for _, py in mask)
         for (px, py) in mask:
-            if (px + 2, py + 1) not in mask:
-                cv.set(px + 2, py + 1, BLACK if cv.get(px + 2, py + 1) == DGREY else DGREY)
+            for dx, dy, c in ((1, 1, BLACK), (2, 1, DGREY), (3, 2, DGREY), (2, 2, BLACK)):
+                q = (px + dx, py + dy)
+                if q not in mask and q[1] <= bottom + 2:
+                    cv.cells.pop((q[1] // 2 + 1, q[0] + 1), None)
+                    cv.set(q[0], q[1], c if cv.get(*q) != BLACK else BLACK)
         levels = {}
         height = max(py for _, py in mask) - min(py for _, py in mask) + 1
         bottom = max(py for _, py in mask)
@@ -80,6 +93,8 @@ def hill(cv):
             v = 0.0 if v is None else v
             v -= 0.3 * max(0.0, (py + 0.5 - y) / (ry * squash))
             levels[(px, py)] = max(0.8, min(3.0, 0.5 + v * 3.0))
+        for px, py in levels:
+            cv.cells.pop((py // 2 + 1, px + 1), None)
         blend(cv, levels, [BLACK, DGREY, LGREY, WHITE])
         # Sunk in the grass: tufts over the stone's foot.
         for (px, py) in mask:
@@ -146,22 +161,22 @@ BARK = [BLACK, DGREY, BROWN, YELLOW]
 
 
 def bark(u, t, length=60.0, ridges=3.0, bias=0.0):
-    """The bark's level on its ramp, lit from the upper left: brown on the
-    lit side with touches of yellow on the ridges, dark grey turning away,
-    black at the shadow edge; the furrows run along the limb, wobbling and
-    broken, so they follow its form round and down."""
-    wobble = (GRAIN(t * length, 0.0) - 0.5) * 0.5
+    """The bark's level on its ramp, lit from the upper left, in bands along
+    the limb so each tone runs long down the trunk: brown on the lit side
+    with a faint yellow sheen, a light shade into the dark grey turning
+    away, black at the shadow edge. The furrows follow the limb, wobbling
+    slowly, each a step darker than the band it crosses."""
+    wobble = (GRAIN(t * length * 0.4, 0.0) - 0.5) * 0.35
     phase = ((u + 1.0) * ridges * 0.5 + wobble) % 1.0
-    furrow = phase < 0.28 and BREAKS(t * length * 0.5, u * 2.0) > 0.22
     u += bias
-    v = 2.1 - (u + 1.0) * 0.78
-    if furrow:
-        v -= 0.95
-    elif 0.45 < phase < 0.8 and u < -0.3 and bias == 0.0:
-        v += 0.42  # a ridge's lit top
-    if u > 0.88:
-        v = 0.0 if BREAKS(t * length, 9.0) > 0.6 else 0.9
-    return max(0.0, min(2.9, v))
+    if u > 0.86:
+        return 0.0
+    v = 2.0 if u < -0.1 else 1.75 if u < 0.25 else 1.0 if u < 0.7 else 0.5
+    if phase < 0.18 and -0.8 < u < 0.7:
+        v = {2.0: 1.25, 1.75: 1.0, 1.0: 0.5}[v]  # a furrow
+    elif u < -0.55 and bias == 0.0 and BREAKS(t * length * 0.15, 0.0) > 0.35:
+        v = 2.25  # the sheen on the lit side
+    return v
 
 
 def tree(cv):
