@@ -119,18 +119,20 @@ bool parseKeyName(std::string_view name, KeyPress& key) {
     return false;
 }
 
+std::string_view nextKeyToken(std::string_view script, std::size_t& at) {
+    while (at < script.size() && script[at] == ' ') ++at;
+    std::size_t end = script.find(' ', at);
+    if (end == std::string_view::npos) end = script.size();
+    const std::string_view token = script.substr(at, end - at);
+    at = end;
+    return token;
+}
+
 bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,
                     std::string& badToken) {
     presses.clear();
     std::size_t at = 0;
-    while (at < script.size()) {
-        if (script[at] == ' ') {
-            ++at;
-            continue;
-        }
-        std::size_t end = script.find(' ', at);
-        if (end == std::string_view::npos) end = script.size();
-        const std::string_view token = script.substr(at, end - at);
+    for (std::string_view token = nextKeyToken(script, at); !token.empty(); token = nextKeyToken(script, at)) {
         std::vector<KeyPress> together;
         std::size_t from = 0;
         // "+" alone is the plus key; "a++" is a then plus.
@@ -150,7 +152,6 @@ bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>&
             }
         }
         presses.push_back(std::move(together));
-        at = end;
     }
     return true;
 }

@@ -47,6 +47,10 @@ struct KeyPress {
 // One key name: a single character, a name such as "enter" or "f5", or "break".
 bool parseKeyName(std::string_view name, KeyPress& key);
 
+// The next space-separated token of a key script from `at`, which it moves
+// past the token; empty when none is left.
+std::string_view nextKeyToken(std::string_view script, std::size_t& at);
+
 // A key script, "a enter f1+f2 break": each token the keys pressed together
 // at one wait. On error names the bad token.
 bool parseKeyScript(std::string_view script, std::vector<std::vector<KeyPress>>& presses,

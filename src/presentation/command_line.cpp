@@ -104,14 +104,8 @@ bool splitHolds(std::string_view script, std::string& keys, std::vector<std::int
     keys.clear();
     holdsUs.clear();
     std::size_t at = 0;
-    while (at < script.size()) {
-        if (script[at] == ' ') {
-            ++at;
-            continue;
-        }
-        std::size_t end = script.find(' ', at);
-        if (end == std::string_view::npos) end = script.size();
-        std::string_view token = script.substr(at, end - at);
+    for (std::string_view token = host::nextKeyToken(script, at); !token.empty();
+         token = host::nextKeyToken(script, at)) {
         std::int64_t holdUs = -1;
         // "@" alone, or first, is the at key itself.
         const std::size_t mark = token.rfind('@');
@@ -121,14 +115,12 @@ bool splitHolds(std::string_view script, std::string& keys, std::vector<std::int
                 bad = std::string(token);
                 return false;
             }
-            holdsUs.push_back(static_cast<std::int64_t>(us));
+            holdUs = static_cast<std::int64_t>(us);
             token = token.substr(0, mark);
-        } else {
-            holdsUs.push_back(holdUs);
         }
+        holdsUs.push_back(holdUs);
         keys.append(token);
         keys.push_back(' ');
-        at = end;
     }
     return true;
 }
