@@ -104,20 +104,18 @@ def pediment(cv):
         cv.set(x, y, c)
 
 
-# The frieze's metopes as pixel maps (7 pixels wide, 6 high), each carved
-# its own, lit from the right: y yellow, w white, k dark grey, # black,
-# '.' the plain face.
+# The frieze's metopes as pixel maps (7 pixels wide, 6 high): raised
+# panels lit from the right, each worn its own way. y yellow, w white,
+# k dark grey, # black, '.' the plain face.
 METOPES = [
+    # whole, a boss in the middle
+    ["kkkkkyy", "k..y.wy", "k.kyy.y", "k..k..y", "kkkkkky", "......."],
+    # a crack across it
+    ["kkkkkyy", "k.#...y", "k..#..y", "k...##y", "kkkkk#y", "......."],
     # a rosette
-    ["...y...", "..kwy..", ".kyyyw.", "..kyk..", "...k...", "......."],
-    # a running horse, worn
-    ["....yy.", ".yyyyk.", "kyyyy..", ".k..yk.", ".k...k.", "......."],
-    # a shield with a boss
-    ["..yyy..", ".ykkwy.", ".yk#yy.", ".ykkyy.", "..kkk..", "......."],
-    # broken away at its corner
-    ["....k##", "..k.k##", ".yk.k.#", ".yk....", "..k....", "......."],
-    # a wreath
-    [".y...y.", "ky...yk", ".ky.yk.", "..kyk..", "...k...", "......."],
+    ["kkkkkyy", "k.kwy.y", "k.yyw.y", "k..k..y", "kkkkkky", "......."],
+    # its corner broken away
+    ["kkkk###", "k...#k#", "k....ky", "k.....y", "kkkkkky", "......."],
 ]
 
 
@@ -267,8 +265,8 @@ def shadow_at(x, y):
     if drop < 0:
         return False
     for s in FRONT_SHAFTS + [CRACKED, SNAPPED]:
-        x0 = s - 1 - drop * 0.3 - 0.5
-        x1 = x0 + SHAFT_W + 1 - drop * 0.1
+        x0 = s - 1 - drop * 0.25 - 0.5
+        x1 = x0 + SHAFT_W + 1 - drop * 0.15
         if x0 <= x < x1:
             return True
     return False
@@ -276,25 +274,25 @@ def shadow_at(x, y):
 
 def sand_top(x):
     """The crest of the sand drifted over the steps, by pixel column."""
-    return (127 - 8 * math.exp(-((x - 2) / 8.0) ** 2) - 9 * math.exp(-((x - 78) / 7.0) ** 2)
-            - 2.5 * math.exp(-((x - 33) / 7.0) ** 2))
+    return (123 - 6 * math.exp(-((x - 2) / 8.0) ** 2) - 6 * math.exp(-((x - 78) / 6.0) ** 2)
+            + 1.5 * math.exp(-((x - 33) / 7.0) ** 2))
 
 
 DARKER = {YELLOW: BROWN, BROWN: DGREY, DGREY: BLACK, WHITE: YELLOW, BLACK: BLACK}
 
 
 def steps(cv):
-    """Three steps, each a lit tread and a riser in its own shade, the
+    """Two steps, each a lit tread and a riser in its own shade, the
     columns' shadows running down them; sand drifted over their ends and
     lying in soft dunes in front."""
-    for y in range(114, 126):
+    for y in range(114, 122):
         k, t = (y - 114) // 4, (y - 114) % 4
         for x in range(79):
             c = YELLOW if t < 2 else BROWN if t == 2 else DGREY
             if x == 0 and t < 2:
                 c = BROWN
-            if shadow_at(x, y):
-                c = DARKER[c]
+            if shadow_at(x, y) and t < 2:
+                c = BROWN if t == 0 else DARKER[BROWN]  # the shadow on the tread
             cv.set(x, y, c)
     # Where the top steps broke away under the ruin: tumbled blocks.
     for x, y, c in ((76, 114, DGREY), (77, 114, BLACK), (78, 114, BLACK), (78, 115, BLACK), (77, 115, DGREY),
@@ -308,50 +306,55 @@ def steps(cv):
             if depth < 0:
                 continue
             slope = sand_top(x + 1) - sand_top(x - 1)
-            v = 2.7 - slope * 0.45
+            # Lit where the sand falls away to the right, towards the sun;
+            # a long soft shade where it rises; a few ripples.
+            v = 2.95 if slope > -0.25 else 2.45
             ripple = math.sin(x * 0.16 + y * 1.05 + 2.0 * math.sin(x * 0.05))
-            if depth > 2 and ripple > 0.82:
-                v -= 0.55
-            if depth < 1.2:
-                v = min(3.0, v + 0.35)  # the crest catches the light
-            if shadow_at(x, y):
-                v -= 1.1
-            levels[(x, y)] = v
+            if depth > 2 and ripple > 0.93:
+                v -= 0.3
+            levels[(x, y)] = min(2.95, v)
     blend(cv, levels, STONE + [WHITE])
 
 
 def fallen_drum(cv):
-    """A drum of the snapped column lying in the sand in front of it, its
-    round end to the left and in shade, its fluted side lit from above, its
-    far end broken; its shadow on the sand."""
-    cx, cy, ry = 57.0, 123.0, 5.0
-    rx = 2.4
+    """A drum of the snapped column lying in the sand in front of it: its
+    round end turned to the sun, lit, the flutes notching its rim; its side
+    lit along the top and shading down; its far end broken off jagged and
+    in shade; its shadow on the sand to the left."""
+    cx, cy, ry = 68.0, 126.0, 4.0  # the centre of the lit end
+    rx = 2.3
     jag = [1, 0, 2, 1, 3, 1, 2, 0, 1, 2]
     body = {}
     for y in range(int(cy - ry), int(cy + ry)):
         u = (y + 0.5 - cy) / ry
-        end = int(cx + 12 + jag[(y - int(cy - ry)) % len(jag)])
-        for x in range(int(cx), end):
-            c = WHITE if u < -0.7 else YELLOW if u < -0.1 else BROWN if u < 0.55 else DGREY
-            if (y - int(cy - ry)) % 3 == 2 and u > -0.8:
-                c = DARKER[c]  # a flute running along the drum
-            if x == end - 1:
-                c = YELLOW if u < 0.3 else BROWN  # the broken face, lit from the right
+        start = int(cx - 12 - jag[(y - int(cy - ry)) % len(jag)])
+        for x in range(start, int(cx)):
+            c = YELLOW if u < -0.3 else BROWN if u < 0.55 else DGREY
+            if y - int(cy - ry) in (2, 5):
+                c = DARKER[c]  # the flutes running along the drum
+            if x == start:
+                c = DGREY if u < 0.4 else BLACK  # the broken face, in shade
             body[(x, y)] = c
         span = rx * math.sqrt(max(0.0, 1.0 - u * u))
         for x in range(int(cx - span + 0.5), int(cx + span + 0.5)):
             d = math.hypot((x + 0.5 - cx) / rx, u)
-            body[(x, y)] = DGREY if d > 0.6 else BROWN if u < 0.3 else DGREY
+            notch = d > 0.8 and (y + x) % 2 == 0
+            body[(x, y)] = BROWN if notch else WHITE if d < 0.35 and u < 0.1 else YELLOW
     shadow = set()
     for y in range(int(cy + ry), int(cy + ry) + 2):
-        for x in range(int(cx - 4) - (y - int(cy + ry)), int(cx + 12)):
+        for x in range(int(cx - 16) - (y - int(cy + ry)) * 2, int(cx + 2)):
             shadow.add((x, y))
-    for y in range(int(cy - ry), int(cy + ry)):
-        shadow.add((int(cx - rx) - 1 - (y > cy), y))
+    for y in range(int(cy - ry) + 2, int(cy + ry)):
+        for k in (1, 2, 3):
+            shadow.add((min(x for x, yy in body if yy == y) - k, y))
     for x, y in set(body) | shadow:
         cv.cells.pop((y // 2 + 1, x + 1), None)
     for x, y in shadow - set(body):
-        cv.set(x, y, BLACK if (x, y + 1) in shadow else DGREY)
+        cv.set(x, y, DGREY if (x - 1, y) in shadow else BROWN)
+    # Its outline against the sand: dark below, brown round the lit end.
+    for x, y in {(x + dx, y + dy) for x, y in body for dx, dy in ((1, 0), (0, 1), (0, -1))} - set(body):
+        cv.cells.pop((y // 2 + 1, x + 1), None)
+        cv.set(x, y, BROWN if y < cy and x < cx else DGREY if y < cy else BLACK)
     for (x, y), c in body.items():
         cv.set(x, y, c)
     # The sand's cells cut by the drum's rows keep their own half.
