@@ -37,8 +37,9 @@ void removeUnfinishedAndEnd(int) {
 
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Creates the file beside `path` that the recording is written into, with
-// the signals held off until their handler knows it. -1 on failure.
+// Creates the file the recording is written into (`temporary`, a mkstemp
+// pattern beside the final name), with the ending signals held off until
+// their handler knows it. The descriptor, or -1 with errno.
 int createUnfinished(std::string& temporary) {
     sigset_t ending, previous;
     sigemptyset(&ending);
