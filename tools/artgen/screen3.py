@@ -24,11 +24,11 @@ CRACKED = 58  # standing alone in the ruin, cracked, its capital carrying nothin
 SNAPPED = 70  # broken off above the shaft
 SHAFT_W = 7
 
-SUN_X, SUN_Y, SUN_R = 66.5, 36.0, 11.0
+SUN_X, SUN_Y, SUN_R = 65.5, 49.0, 11.0
 # The rays: (angle in degrees from the right, clockwise; length past the
 # disc in pixel rows; half width at the root in degrees). Each its own.
-RAYS = [(-90, 19, 7), (-68, 10, 5), (-47, 21, 6), (-22, 9, 4), (-4, 17, 6), (21, 11, 5), (44, 15, 5),
-        (67, 8, 4), (112, 9, 4), (137, 16, 6), (158, 8, 4), (181, 22, 7), (203, 12, 5), (226, 18, 6),
+RAYS = [(-90, 21, 7), (-68, 10, 5), (-47, 19, 6), (-22, 9, 4), (-4, 16, 6), (21, 11, 5), (44, 12, 5),
+        (67, 7, 4), (112, 9, 4), (137, 16, 6), (158, 8, 4), (181, 22, 7), (203, 12, 5), (226, 16, 6),
         (248, 11, 5)]
 
 
@@ -38,7 +38,7 @@ def sky(cv):
     towards their tips and their sides."""
     a = cv.aspect
     levels = {}
-    for y in range(8, 80):
+    for y in range(14, 78):
         for x in range(79):
             dx, dy = (x + 0.5 - SUN_X) * a, y + 0.5 - SUN_Y
             r = math.hypot(dx, dy)
@@ -54,7 +54,7 @@ def sky(cv):
             for at, length, half in RAYS:
                 d = abs((ang - at + 540) % 360 - 180)
                 along = (r - SUN_R + 1.0) / length
-                width = half * (1.0 - along * 0.8)
+                width = half * 1.7 * (1.0 - along * 0.75)
                 if 0 <= along < 1.0 and d < width:
                     w = (2.8 - along * 2.5) * (1.0 - (d / width) ** 2 * 0.6)
                     v = w if v is None else max(v, w)
@@ -382,12 +382,16 @@ def main():
         for column in range(53, 80):
             cv.clear_cell(row, column)
     caption(cv)
-    # Rows above 5 are empty; row 5 holds only the tip of the upright ray.
-    for y in range(8):
+    # Rows above 5 are empty; rows 5 and 6 hold only two vultures, wheeling
+    # high over the ruin.
+    for y in range(12):
         cv.px[y] = [BLACK] * COLUMNS
-    for row in range(1, 5):
+    for row in range(1, 7):
         for column in range(1, COLUMNS + 1):
             cv.cells.pop((row, column), None)
+    for x, y in ((44, 8), (45, 9), (46, 9), (47, 8), (48, 9), (49, 9), (50, 8),
+                 (55, 11), (56, 10), (57, 11), (58, 11)):
+        cv.set(x, y, DGREY)
     for row in range(1, ROWS + 1):
         cv.clear_cell(row, 80)
     return cv
