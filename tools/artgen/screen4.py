@@ -334,14 +334,20 @@ def ledge(cv):
     for y in range(104, 113):
         for x in range(77):
             fx = x / 76.0
+            # In bands, each a long run of one tone: the top, the front edge
+            # catching the light, the face darkening downwards and away from
+            # the light.
+            far = 0.25 if fx > 0.55 else 0.0
             if y < 106:
-                v = 2.35 + 0.35 * (y - 104) - 0.4 * fx  # the top, towards the front edge
+                v = 2.25 - far
             elif y == 106:
-                v = 3.0 - 0.5 * fx  # the front edge catching the light
+                v = 3.0
+            elif y < 110:
+                v = 1.75 - far
+            elif y < 112:
+                v = 1.0
             else:
-                v = 1.95 - 0.16 * (y - 107) - 0.35 * fx  # the face, darker downwards
-            if y == 112:
-                v = 0.6
+                v = 0.5
             depth = chips.get(x)
             if depth and 105 <= y < 106 + depth:
                 v = 1.0 if y < 105 + depth else 0.5
