@@ -182,6 +182,30 @@ template <typename Performer>
         s.parameterOpen = c.open;
     };
     for (;;) {
+        // Art's parameters are one or two digits: taken whole while three
+        // bytes of the write remain, the number of digits chosen without a
+        // branch. Anything else (a third digit, an empty parameter, the
+        // bound) is left to the byte loop below.
+        while (!c.open && length - i >= 3 && c.count < consoleMaxParameters) {
+            const unsigned first = static_cast<unsigned>(bytes[i]) - '0';
+            if (first > 9) break;
+            const unsigned second = static_cast<unsigned>(bytes[i + 1]) - '0';
+            const bool two = second <= 9;
+            const std::size_t end = i + 1 + static_cast<std::size_t>(two);
+            const unsigned after = static_cast<unsigned>(bytes[end]) - '0';
+            if (after <= 9) break;
+            c.value = static_cast<int>(two ? first * 10 + second : first);
+            s.parameters[c.count] = c.value;
+            i = end;
+            if (after != ';' - '0') {
+                c.open = true;
+                break;
+            }
+            ++i;
+            ++c.count;
+            c.value = 0;
+            s.parameters[c.count] = 0;
+        }
         while (i < length) {
             const unsigned digit = static_cast<unsigned>(bytes[i]) - '0';
             if (!isParameterByte(digit)) break;
