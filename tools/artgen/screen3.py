@@ -312,6 +312,8 @@ def steps(cv):
             ripple = math.sin(x * 0.16 + y * 1.05 + 2.0 * math.sin(x * 0.05))
             if depth > 2 and ripple > 0.93:
                 v -= 0.3
+            if shadow_at(x, y) and y < 128:
+                v -= 0.55 if y < 125 else 0.3  # the columns' shadows, softening out
             levels[(x, y)] = min(2.95, v)
     blend(cv, levels, STONE + [WHITE])
 
