@@ -190,13 +190,14 @@ template <typename Performer>
             const unsigned first = static_cast<unsigned>(bytes[i]) - '0';
             if (first > 9) break;
             const unsigned second = static_cast<unsigned>(bytes[i + 1]) - '0';
-            const bool two = second <= 9;
-            const std::size_t end = i + 1 + static_cast<std::size_t>(two);
-            const unsigned after = static_cast<unsigned>(bytes[end]) - '0';
+            const unsigned third = static_cast<unsigned>(bytes[i + 2]) - '0';
+            const unsigned two = second <= 9;
+            // Masks, not choices: gcc would branch on those, and the digits come in no pattern.
+            const unsigned after = second + ((third - second) & (0u - two));
             if (after <= 9) break;
-            c.value = static_cast<int>(two ? first * 10 + second : first);
+            c.value = static_cast<int>(first + (first * 9 + second) * two);
             s.parameters[c.count] = c.value;
-            i = end;
+            i += 1 + two;
             if (after != ';' - '0') {
                 c.open = true;
                 break;
