@@ -13,8 +13,7 @@ namespace {
 struct Recorder {
     std::vector<std::string> events;
 
-    void glyphs(const std::uint8_t* bytes, std::size_t n, std::size_t readable) {
-        EXPECT_GE(readable, n);
+    void glyphs(const std::uint8_t* bytes, std::size_t n) {
         const std::string run(reinterpret_cast<const char*>(bytes), n);
         if (!events.empty() && events.back().rfind("glyphs ", 0) == 0) events.back() += run;
         else events.push_back("glyphs " + run);

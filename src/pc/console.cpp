@@ -43,55 +43,49 @@ enum Final : std::uint8_t {
     RCP = 'u',  // restore cursor position
 };
 
-// Writes `count` glyphs into consecutive cells with one attribute. With
-// `room` cells to the end of the grid and `readable` bytes to spare, a short
-// run is written as a whole sixteen, the cells past it keeping what they held.
-void storeGlyphs(Cell* cells, const std::uint8_t* bytes, std::size_t count, std::size_t room, std::size_t readable,
-                 std::uint8_t attribute) {
-    std::size_t n = 0;
+// Writes `count` glyphs into consecutive cells with one attribute. A run
+// shorter than sixteen is written as two overlapping stores of its size
+// class (8, 4), as memcpy does its short copies: no loop, and nothing read
+// or written past the run.
+void storeGlyphs(Cell* cells, const std::uint8_t* bytes, std::size_t count, std::uint8_t attribute) {
 #if defined(__SSE2__)
     static_assert(sizeof(Cell) == 2);
     // Broadcast from a register: _mm_set1_epi8 goes through the stack here,
     // and the narrow store and wide load stall on each other.
     const __m128i attributes = _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(attribute * 0x01010101u)), 0);
-    const auto sixteenAt = [&](std::size_t at, __m128i& low, __m128i& high) {
-        const __m128i glyphs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        low = _mm_unpacklo_epi8(glyphs, attributes);
-        high = _mm_unpackhi_epi8(glyphs, attributes);
-    };
-    __m128i low, high;
-    auto* out = reinterpret_cast<__m128i*>(cells);
-    if (count < 16 && room >= 16 && readable >= 16) {
-        // 0xFF for the first 32 bytes, then 0: a window into it keeps the first k bytes.
-        alignas(16) static constexpr std::uint8_t leading[64] = {
-            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        sixteenAt(0, low, high);
-        const std::size_t cellBytes = 2 * count;
-        const __m128i lowMask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leading + 32 - (cellBytes < 16 ? cellBytes : 16)));
-        const __m128i highMask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(leading + 48 - cellBytes));
-        _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(lowMask, low), _mm_andnot_si128(lowMask, _mm_loadu_si128(out))));
-        _mm_storeu_si128(out + 1,
-                         _mm_or_si128(_mm_and_si128(highMask, high), _mm_andnot_si128(highMask, _mm_loadu_si128(out + 1))));
+    auto* out = reinterpret_cast<std::uint8_t*>(cells);
+    const auto store16 = [&](std::size_t cell, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * cell), v); };
+    if (count >= 16) {
+        const auto sixteenAt = [&](std::size_t at) {
+            const __m128i glyphs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+            store16(at, _mm_unpacklo_epi8(glyphs, attributes));
+            store16(at + 8, _mm_unpackhi_epi8(glyphs, attributes));
+        };
+        for (std::size_t n = 0; n + 16 <= count; n += 16) sixteenAt(n);
+        sixteenAt(count - 16);  // the last few again, as the end of a full sixteen
         return;
     }
-    for (; count - n >= 16; n += 16) {
-        sixteenAt(n, low, high);
-        _mm_storeu_si128(out + n / 8, low);
-        _mm_storeu_si128(out + n / 8 + 1, high);
-    }
-    if (n > 0 && n < count) {  // the last few again, as the end of a full sixteen
-        sixteenAt(count - 16, low, high);
-        auto* last = reinterpret_cast<__m128i*>(cells + count - 16);
-        _mm_storeu_si128(last, low);
-        _mm_storeu_si128(last + 1, high);
+    if (count >= 8) {
+        const auto eightAt = [&](std::size_t at) {
+            store16(at, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + at)), attributes));
+        };
+        eightAt(0);
+        eightAt(count - 8);
         return;
     }
-#else
-    (void)room;
-    (void)readable;
+    if (count >= 4) {
+        const auto fourAt = [&](std::size_t at) {
+            std::uint32_t four;
+            std::memcpy(&four, bytes + at, sizeof four);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * at),
+                             _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), attributes));
+        };
+        fourAt(0);
+        fourAt(count - 4);
+        return;
+    }
 #endif
-    for (; n < count; ++n) cells[n] = Cell{bytes[n], attribute};
+    for (std::size_t n = 0; n < count; ++n) cells[n] = Cell{bytes[n], attribute};
 }
 
 // What one SGR parameter does to the rendition: the bits it sets and to
@@ -137,7 +131,7 @@ class Performer {
 public:
     Performer(AnsiConsole& console, TextGrid& grid) : console_(console), grid_(grid) {}
 
-    [[gnu::always_inline]] void glyphs(const std::uint8_t* bytes, std::size_t length, std::size_t readable) {
+    [[gnu::always_inline]] void glyphs(const std::uint8_t* bytes, std::size_t length) {
         const std::uint8_t attribute = console_.attribute;
         while (length > 0) {
             if (console_.wrapPending) {
@@ -148,11 +142,9 @@ public:
             const std::size_t room = static_cast<std::size_t>(grid_.columns - column);
             const std::size_t n = length < room ? length : room;
             const int here = grid_.cursorRow * grid_.columns + column;
-            const auto cellsLeft = static_cast<std::size_t>(grid_.rows * grid_.columns - here);
-            storeGlyphs(grid_.cells + here, bytes, n, cellsLeft, readable, attribute);
+            storeGlyphs(grid_.cells + here, bytes, n, attribute);
             bytes += n;
             length -= n;
-            readable -= n;
             if (n < room) {
                 placeCursor(grid_, grid_.cursorRow, column + static_cast<int>(n));
                 break;

@@ -63,10 +63,7 @@ struct ConsoleParser {
 };
 
 // What a performer offers the parser (checked where the parser is used):
-//   glyphs(bytes, n, readable)
-//                       n >= 1 glyph bytes, none of them ESC, CR or LF;
-//                       `readable` >= n bytes from `bytes` on may be read
-//                       (never drawn), for whole-register loads
+//   glyphs(bytes, n)    n >= 1 glyph bytes, none of them ESC, CR or LF
 //   carriageReturn()    CR
 //   lineFeed()          LF
 //   perform(sequence)   a complete "ESC[" sequence
@@ -75,7 +72,7 @@ struct ConsoleParser {
 //                       parameter beyond the bound
 template <typename Performer>
 concept ConsolePerformer = requires(Performer& p, const std::uint8_t* bytes, std::size_t n, const ControlSequence& s) {
-    p.glyphs(bytes, n, n);
+    p.glyphs(bytes, n);
     p.carriageReturn();
     p.lineFeed();
     p.perform(s);
@@ -272,7 +269,7 @@ template <typename Performer>
     while (i < length) {
         const std::size_t run = glyphRunLength(bytes, i, length);
         if (run > 0) {
-            performer.glyphs(bytes + i, run, length - i);
+            performer.glyphs(bytes + i, run);
             i += run;
             if (i == length) break;
         }

@@ -84,7 +84,7 @@ public:
     }
 
     // What the parser hands on.
-    void glyphs(const std::uint8_t* bytes, std::size_t, std::size_t) {
+    void glyphs(const std::uint8_t* bytes, std::size_t) {
         if (*bytes < 0x20) controlByte(*bytes);
         else tokens_.push_back(Token{Kind::glyph, record_.substr(at_, 1), {}});
     }
