@@ -148,10 +148,10 @@ BASE = 26  # pixel row of the baseline (top half of text row 14)
 # and right. Every letter dips its own way: the V's follows its arms down,
 # the M's sags in the middle, the o's lifts, the R's falls to the leg.
 LETTERS = [
-    ("V", V, 5, (19.6, 22.4, 19.2)),
-    ("a", A, 16, (21.2, 20.6, 21.8)),
-    ("L", L, 24, (18.8, 20.2, 22.6)),
-    ("M", M, 30, (20.4, 22.6, 19.8)),
+    ("V", V, 4, (19.6, 22.4, 19.2)),
+    ("a", A, 15, (21.2, 20.6, 21.8)),
+    ("L", L, 23, (18.8, 20.2, 22.6)),
+    ("M", M, 29, (20.4, 22.6, 19.8)),
     ("o", O, 42, (22.2, 20.8, 21.4)),
     ("R", R, 50, (19.4, 20.6, 22.8)),
     ("i", I, 59, (21.8, 21.6, 20.4)),
@@ -315,10 +315,10 @@ def draw_glints(cv):
     """Glints, each its own: a star over the V's spur (the only art on row 6,
     whose record has room for little else), a flare on the R's top-left
     corner, a spot in the o's reflection."""
-    cv.cell(6, 12, LOWER, WHITE)
-    cv.cell(6, 11, STROKE, LGREY)
-    cv.cell(6, 13, STROKE, DGREY)
-    cv.set(11, 12, WHITE)
+    cv.cell(6, 11, LOWER, WHITE)
+    cv.cell(6, 10, STROKE, LGREY)
+    cv.cell(6, 12, STROKE, DGREY)
+    cv.set(10, 12, WHITE)
     cv.cell(7, 48, STROKE, DGREY)
     cv.cell(7, 49, STROKE, WHITE)
     cv.set(43, 23, WHITE)
