@@ -213,9 +213,11 @@ TEST_P(VideoRecording, KeyWaitsFadesAndHoldsAsTheShowRan) {
         const double start = timeline.fadeStartMs[f];
         const std::string fade = "fade " + std::to_string(f + 1);
         // Its 25 changes begin 50 ms apart, the last 1250 ms after the first write.
+        // What follows the fade at 1300 ms (the credits' cursor) can land a
+        // GIF's 10 ms rounding before it, so the window stops halfway there.
         std::vector<double> changes;
         for (const DecodedFrame& frame : video.frames)
-            if (frame.startMs > start + 1 && frame.startMs <= start + 1300) changes.push_back(frame.startMs);
+            if (frame.startMs > start + 1 && frame.startMs <= start + 1275) changes.push_back(frame.startMs);
         ASSERT_GE(changes.size(), 24u) << fade;
         EXPECT_NEAR(changes.front(), start + 50, frameMs + 6) << fade;
         EXPECT_NEAR(changes.back(), start + 1250, frameMs + 6) << fade;
