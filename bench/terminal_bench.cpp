@@ -128,19 +128,28 @@ void PlainFrame(benchmark::State& state) {
 }
 BENCHMARK(PlainFrame)->Arg(2)->Arg(5)->ArgName("screen");
 
+// The program started on an 80x50 pseudo-terminal with no arguments, in
+// 24-bit colour or (trueColour false) in 256 colours; master gets our end.
+pid_t startOnTerminal(int& master, bool trueColour) {
+    winsize size{};
+    size.ws_row = 50;
+    size.ws_col = 80;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        if (trueColour) setenv("COLORTERM", "truecolor", 1);
+        else unsetenv("COLORTERM");
+        execl(PRESENTATION_BINARY, "presentation", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 // The program on a pseudo-terminal, waiting at its first key; its CPU over four seconds.
 void IdleKeyWaitCpu(benchmark::State& state) {
     for (auto _ : state) {
         int master = -1;
-        winsize size{};
-        size.ws_row = 50;
-        size.ws_col = 80;
-        const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-        if (pid == 0) {
-            setenv("COLORTERM", "truecolor", 1);
-            execl(PRESENTATION_BINARY, "presentation", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const pid_t pid = startOnTerminal(master, true);
         std::atomic<bool> reading{true};
         std::atomic<long> lastOutputMs{0};
         const auto start = std::chrono::steady_clock::now();
@@ -180,17 +189,7 @@ void WholeShowBytes(benchmark::State& state) {
     const host::ColourDepth depth = depthOf(state.range(0));
     for (auto _ : state) {
         int master = -1;
-        winsize size{};
-        size.ws_row = 50;
-        size.ws_col = 80;
-        const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-        if (pid == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            if (depth == host::ColourDepth::palette256) unsetenv("COLORTERM");
-            else setenv("COLORTERM", "truecolor", 1);
-            execl(PRESENTATION_BINARY, "presentation", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const pid_t pid = startOnTerminal(master, depth != host::ColourDepth::palette256);
         std::string output;
         bool answered = false;
         char buffer[65536];

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "terminal_answers.h"
 #include "test_helpers.h"
 
 namespace {
@@ -32,16 +33,6 @@ bool sameModes(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// What a terminal answers to the palette query: colour i is rgb:i000/0i00/00i0 (hex digit i).
-std::string paletteAnswer() {
-    std::string answer;
-    for (int i = 0; i < 16; ++i) {
-        char entry[48];
-        std::snprintf(entry, sizeof entry, "\x1b]4;%d;rgb:%x000/0%x00/00%x0\x1b\\", i, i, i, i);
-        answer += entry;
-    }
-    return answer;
-}
 
 struct RunOptions {
     bool separateOutput = false;     // standard output goes to a second pseudo-terminal
@@ -193,7 +184,7 @@ private:
         // The terminal answers the query as it reads it.
         if (!answered_ && output.find("\x1b[c") != std::string::npos) {
             answered_ = true;
-            type((options_.answerPalette ? paletteAnswer() : std::string()) + "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c");
+            type((options_.answerPalette ? terminal_answers::palette() : std::string()) + terminal_answers::attributes);
         }
         return true;
     }
@@ -222,7 +213,7 @@ void expectGivenBack(const PtyRun& run, const std::string& path) {
     // Once the palette was set, the last palette sequence is the one that gives it back.
     if (run.output.find("\x1b]4;") != std::string::npos) {
         ASSERT_TRUE(run.answeredPalette()) << path << ": the palette set on a terminal that did not report it";
-        const std::string reset = paletteAnswer();
+        const std::string reset = terminal_answers::palette();
         const auto given = run.output.rfind(reset);
         ASSERT_NE(given, std::string::npos) << path << ": the palette is not given back";
         EXPECT_EQ(run.output.find("\x1b]4;", given + reset.size()), std::string::npos)

@@ -18,6 +18,7 @@
 #include "pc/console.h"
 #include "platform/services.h"
 #include "screens/screen_stream.h"
+#include "terminal_answers.h"
 #include "test_support.h"
 
 using namespace platform;
@@ -25,17 +26,6 @@ using namespace platform;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string paletteAnswer() {
-    std::string answer;
-    for (int i = 0; i < 16; ++i) {
-        char entry[48];
-        std::snprintf(entry, sizeof entry, "\x1b]4;%d;rgb:%x000/0%x00/00%x0\x1b\\", i, i, i, i);
-        answer += entry;
-    }
-    return answer;
-}
-const std::string attributesAnswer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // as xterm answers
 
 // The terminal end of a pseudo-terminal: keeps what the host writes and
 // answers the palette query (with the palette, or with the attributes only).
@@ -84,7 +74,7 @@ private:
             output_.append(buffer, static_cast<std::size_t>(n));
             if (!answered_ && output_.find("\x1b[c") != std::string::npos) {
                 answered_ = true;
-                type((reportsPalette_ ? paletteAnswer() : std::string()) + attributesAnswer);
+                type((reportsPalette_ ? terminal_answers::palette() : std::string()) + terminal_answers::attributes);
             }
         }
     }
@@ -198,7 +188,7 @@ TEST(TerminalPalette, AnswersArrivingAtAKeyWaitAreNoKeys) {
     HostOnPlayedTerminal host(term);
     std::thread typist([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        term.type(paletteAnswer() + attributesAnswer);  // as if asked again
+        term.type(terminal_answers::palette() + terminal_answers::attributes);  // as if asked again
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         term.type("x");
     });
