@@ -50,30 +50,33 @@ enum Final : std::uint8_t {
 void storeGlyphs(Cell* cells, const std::uint8_t* bytes, std::size_t count, std::uint8_t attribute) {
 #if defined(__SSE2__)
     static_assert(sizeof(Cell) == 2);
-    // Broadcast from a register: _mm_set1_epi8 goes through the stack here,
-    // and the narrow store and wide load stall on each other.
-    const __m128i attributes = _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(attribute * 0x01010101u)), 0);
-    auto* out = reinterpret_cast<std::uint8_t*>(cells);
-    const auto store16 = [&](std::size_t cell, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * cell), v); };
-    if (count >= 16) {
-        const auto sixteenAt = [&](std::size_t at) {
-            const __m128i glyphs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-            store16(at, _mm_unpacklo_epi8(glyphs, attributes));
-            store16(at + 8, _mm_unpackhi_epi8(glyphs, attributes));
+    if (count >= 4) {  // below four, no register is worth filling
+        // Broadcast from a register: _mm_set1_epi8 goes through the stack
+        // here, and the narrow store and wide load stall on each other.
+        const __m128i attributes = _mm_shuffle_epi32(_mm_cvtsi32_si128(static_cast<int>(attribute * 0x01010101u)), 0);
+        auto* out = reinterpret_cast<std::uint8_t*>(cells);
+        const auto store16 = [&](std::size_t cell, __m128i v) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * cell), v);
         };
-        for (std::size_t n = 0; n + 16 <= count; n += 16) sixteenAt(n);
-        sixteenAt(count - 16);  // the last few again, as the end of a full sixteen
-        return;
-    }
-    if (count >= 8) {
-        const auto eightAt = [&](std::size_t at) {
-            store16(at, _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + at)), attributes));
-        };
-        eightAt(0);
-        eightAt(count - 8);
-        return;
-    }
-    if (count >= 4) {
+        if (count >= 16) {
+            const auto sixteenAt = [&](std::size_t at) {
+                const __m128i glyphs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+                store16(at, _mm_unpacklo_epi8(glyphs, attributes));
+                store16(at + 8, _mm_unpackhi_epi8(glyphs, attributes));
+            };
+            for (std::size_t n = 0; n + 16 <= count; n += 16) sixteenAt(n);
+            sixteenAt(count - 16);  // the last few again, as the end of a full sixteen
+            return;
+        }
+        if (count >= 8) {
+            const auto eightAt = [&](std::size_t at) {
+                const __m128i glyphs = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + at));
+                store16(at, _mm_unpacklo_epi8(glyphs, attributes));
+            };
+            eightAt(0);
+            eightAt(count - 8);
+            return;
+        }
         const auto fourAt = [&](std::size_t at) {
             std::uint32_t four;
             std::memcpy(&four, bytes + at, sizeof four);
