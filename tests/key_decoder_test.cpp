@@ -25,8 +25,8 @@ struct Collected final : host::KeySink {
         std::snprintf(text, sizeof text, "%02X:%02X", press.code.character, press.code.scan);
         keys.push_back(text);
     }
-    void paletteReported(int index, std::span<const std::uint8_t> spec) override {
-        keys.push_back("palette " + std::to_string(index) + " " + std::string(spec.begin(), spec.end()));
+    void paletteReported(int index, std::span<const std::uint8_t> colourText) override {
+        keys.push_back("palette " + std::to_string(index) + " " + std::string(colourText.begin(), colourText.end()));
     }
     void attributesReported() override { keys.push_back("attributes"); }
 };

@@ -293,7 +293,7 @@ void KeyDecoder::stringByte(std::uint8_t b, KeySink& sink) {
 void KeyDecoder::finishString(KeySink& sink) {
     inString_ = false;
     if (stringTooLong_) return;
-    // "4;N;spec": a colour of the palette.
+    // "4;N;COLOUR": a colour of the palette.
     if (stringLength_ < 5 || string_[0] != '4' || string_[1] != ';') return;
     int at = 2, index = 0;
     while (at < stringLength_ && at < 5 && string_[at] >= '0' && string_[at] <= '9')

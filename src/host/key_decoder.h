@@ -23,11 +23,11 @@ namespace host {
 class KeySink {
 public:
     virtual void key(const KeyPress& press) = 0;
-    // "OSC 4 ; index ; spec": the terminal's colour `index` (0..15) is
-    // `spec`, printable ASCII as the terminal wrote it ("rgb:ffff/0000/0000").
-    virtual void paletteReported(int index, std::span<const std::uint8_t> spec) {
+    // "OSC 4 ; index ; colour": the terminal's colour `index` (0..15) is
+    // `colourText`, printable ASCII as the terminal wrote it ("rgb:ffff/0000/0000").
+    virtual void paletteReported(int index, std::span<const std::uint8_t> colourText) {
         (void)index;
-        (void)spec;
+        (void)colourText;
     }
     // The answer to a primary device attributes request ("CSI ? ... c").
     virtual void attributesReported() {}

@@ -319,10 +319,10 @@ int TerminalHost::consoleError(ConsoleOperation operation) {
     return operation == ConsoleOperation::write && terminalGone_ ? consoleWriteFault : 0;
 }
 
-void TerminalHost::paletteReported(int index, std::span<const std::uint8_t> spec) {
-    if (!paletteProbe_ || index < 0 || index > 15 || spec.size() > maxColourSpec) return;
-    std::copy(spec.begin(), spec.end(), reportedSpec_[index]);
-    reportedSpecLength_[index] = static_cast<std::uint8_t>(spec.size());
+void TerminalHost::paletteReported(int index, std::span<const std::uint8_t> colourText) {
+    if (!paletteProbe_ || index < 0 || index > 15 || colourText.size() > maxColourText) return;
+    std::copy(colourText.begin(), colourText.end(), reportedColour_[index]);
+    reportedColourLength_[index] = static_cast<std::uint8_t>(colourText.size());
     reportedColours_ = static_cast<std::uint16_t>(reportedColours_ | (1u << index));
 }
 
@@ -335,7 +335,7 @@ void TerminalHost::attributesReported() {
 void TerminalHost::useTerminalPalette() {
     SignalState& s = signalState;
     ByteWriter reset(paletteReset_, sizeof paletteReset_);
-    for (int i = 0; i < 16; ++i) renderPaletteEntry(i, {reportedSpec_[i], reportedSpecLength_[i]}, reset);
+    for (int i = 0; i < 16; ++i) renderPaletteEntry(i, {reportedColour_[i], reportedColourLength_[i]}, reset);
     paletteResetLength_ = reset.length();
     // The handlers give the palette back from now on, before it is ever changed.
     sigset_t all, previous;

@@ -41,13 +41,13 @@ public:
     // The first frame waits this long for the terminal's answer to the palette query.
     static constexpr std::uint64_t paletteAnswerWaitUs = 200000;
     // The longest colour a terminal may report ("rgb:ffff/ffff/ffff" is 18).
-    static constexpr int maxColourSpec = 31;
-    // Sixteen palette entries as the terminal reported them: "OSC 4 ; nn ; spec ST" each.
-    static constexpr std::size_t paletteResetBytes = 16 * (7 + maxColourSpec + 2);
+    static constexpr int maxColourText = 31;
+    // Sixteen palette entries as the terminal reported them: "OSC 4 ; nn ; colour ST" each.
+    static constexpr std::size_t paletteResetBytes = 16 * (7 + maxColourText + 2);
 
 private:
     void key(const KeyPress& press) override;
-    void paletteReported(int index, std::span<const std::uint8_t> spec) override;
+    void paletteReported(int index, std::span<const std::uint8_t> colourText) override;
     void attributesReported() override;
     // The terminal can set its palette: cells in the 16 indexed colours, fades through the palette.
     void useTerminalPalette();
@@ -69,8 +69,8 @@ private:
     ColourDepth directDepth_;  // how colours are written without the terminal's palette
     bool paletteProbe_ = true;  // the answer to the palette query is still to come
     std::uint16_t reportedColours_ = 0;  // bit i: colour i reported
-    std::uint8_t reportedSpec_[16][maxColourSpec] = {};
-    std::uint8_t reportedSpecLength_[16] = {};
+    std::uint8_t reportedColour_[16][maxColourText] = {};
+    std::uint8_t reportedColourLength_[16] = {};
     // What gives the terminal's palette back; empty while it was never changed.
     std::uint8_t paletteReset_[paletteResetBytes] = {};
     std::size_t paletteResetLength_ = 0;

@@ -500,11 +500,11 @@ void renderPaletteQuery(ByteWriter& out) {
     out.put("\x1b[c");
 }
 
-void renderPaletteEntry(int index, std::span<const std::uint8_t> colourSpec, ByteWriter& out) {
+void renderPaletteEntry(int index, std::span<const std::uint8_t> colourText, ByteWriter& out) {
     out.put("\x1b]4;");
     out.putNumber(static_cast<unsigned>(index));
     out.put(';');
-    out.put(colourSpec);
+    out.put(colourText);
     out.put("\x1b\\");
 }
 

@@ -176,6 +176,6 @@ void renderTakeOver(ByteWriter& out);
 // of the former.
 void renderPaletteQuery(ByteWriter& out);
 // Sets palette entry `index` to a colour as the terminal reported it ("rgb:ffff/0000/0000").
-void renderPaletteEntry(int index, std::span<const std::uint8_t> colourSpec, ByteWriter& out);
+void renderPaletteEntry(int index, std::span<const std::uint8_t> colourText, ByteWriter& out);
 
 }  // namespace host
