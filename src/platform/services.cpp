@@ -47,18 +47,18 @@ void defaultTerminate(int exitCode) {
 }
 TerminateHandler terminateHandler = defaultTerminate;
 
+// A host that could not write one of its outputs ends the show where it stands.
+void checkHostOutput() {
+    if (const char* error = currentHost().outputError()) endWithOutputError(error);
+}
+
 [[noreturn]] void endProcess(int exitCode) {
     currentHost().shutdown(exitCode);  // the headless host writes its last snapshot here
-    if (const char* error = currentHost().outputError()) endWithOutputError(error);
+    checkHostOutput();
     traceEvent("exit %d", exitCode);
     traceFlush();
     terminateHandler(exitCode);
     std::abort();  // a handler that returns is a fault
-}
-
-// A host that could not write one of its outputs ends the show where it stands.
-void checkHostOutput() {
-    if (const char* error = currentHost().outputError()) endWithOutputError(error);
 }
 
 pc::TextGrid& screen() { return machine.vga.grid; }
