@@ -33,7 +33,6 @@ namespace {
 pc::VgaAdapter artDisplay(int screen) {
     pc::VgaAdapter vga{};
     pc::setVideoMode(vga, 3, true);
-    vga.grid.cells = vga.memory.data();
     std::string stream;
     for (const ArtRecord& record : artScreens[screen - 1]) {
         stream += record;
@@ -55,7 +54,6 @@ host::ColourDepth depthOf(const benchmark::State& state) { return depthOf(state.
 
 void FullArtFrame(benchmark::State& state) {
     pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
-    vga.grid.cells = vga.memory.data();
     host::TerminalFrame frame(depthOf(state));
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -68,7 +66,6 @@ BENCHMARK(FullArtFrame)->ArgsProduct({{2, 3, 4, 5}, {0, 1, 2}})->ArgNames({"scre
 
 void FadeStepFrame(benchmark::State& state) {
     pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
-    vga.grid.cells = vga.memory.data();
     host::TerminalFrame frame(depthOf(state));
     frame.resize(50, 80);
     frame.render(vga);
@@ -90,7 +87,6 @@ BENCHMARK(FadeStepFrame)->ArgsProduct({{2, 5}, {0, 1, 2}})->ArgNames({"screen", 
 
 void UnchangedFrame(benchmark::State& state) {
     pc::VgaAdapter vga = artDisplay(2);
-    vga.grid.cells = vga.memory.data();
     host::TerminalFrame frame(host::ColourDepth::trueColour);
     frame.resize(50, 80);
     frame.render(vga);
@@ -111,7 +107,7 @@ void PlainFrame(benchmark::State& state) {
         for (int row = 0; row < 50; ++row) {
             out += "\x1b[" + std::to_string(row + 1) + "H";
             for (int column = 0; column < 80; ++column) {
-                const pc::Cell& cell = vga.memory[row * 80 + column];
+                const pc::Cell& cell = vga.grid.at(row, column);
                 const std::uint8_t* fg = vga.dac.data() + 3 * pc::textColourRegister[cell.attribute & 15];
                 const std::uint8_t* bg = vga.dac.data() + 3 * pc::textColourRegister[(cell.attribute >> 4) & 7];
                 std::snprintf(text, sizeof text, "\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm", pc::dacTo8Bit(fg[0]),
@@ -236,12 +232,11 @@ void TimedFadeOnRealClock(benchmark::State& state) {
     {
         machine = pc::Machine{};
         pc::setVideoMode(machine.vga, 3, true);
-        machine.vga.grid.cells = machine.vga.memory.data();
         host::TerminalHost terminal(machine.vga, machine.keyboard, slave, slave, host::ColourDepth::trueColour);
         bindHost(terminal);
         startServices();
         const pc::VgaAdapter art = artDisplay(5);
-        machine.vga.memory = art.memory;
+        std::copy_n(art.grid.cells, art.grid.rows * art.grid.columns, machine.vga.grid.cells);
         DacPalette palette{};
         readPalette(palette);
         double worstMs = 0, totalMs = 0, totalComputeMs = 0;

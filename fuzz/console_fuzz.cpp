@@ -31,11 +31,19 @@ struct Screen {
     pc::TextGrid grid{};
     pc::AnsiConsole console{};
 
+    // A scrolling screen slides down memory three screens long, so that
+    // both the slide and the copy back to the start come up.
+    static int memoryCellsFor(int rows, bool growing) { return rows * pc::maxColumns * (growing ? 1 : 3); }
+
     Screen(int rows, bool growing, bool deferred)
-        : memory(static_cast<std::size_t>(rows * pc::maxColumns + 2 * guardCells), sentinel) {
+        : memory(static_cast<std::size_t>(memoryCellsFor(rows, growing) + 2 * guardCells), sentinel) {
         grid.cells = memory.data() + guardCells;
         grid.columns = pc::maxColumns;
         grid.rows = rows;
+        if (!growing) {
+            grid.memory = grid.cells;
+            grid.memoryCells = memoryCellsFor(rows, growing);
+        }
         pc::fillCells(grid, 0, rows * pc::maxColumns, pc::Cell{});
         grid.scrolls = !growing;
         console.deferredWrap = deferred;
@@ -45,10 +53,13 @@ struct Screen {
         if (grid.cursorRow < 0 || grid.cursorRow >= grid.rows || grid.cursorColumn < 0 ||
             grid.cursorColumn >= grid.columns)
             std::abort();  // cursor off the screen
-        const std::size_t after = guardCells + static_cast<std::size_t>(grid.rows * grid.columns);
+        const std::size_t after = memory.size() - guardCells;
+        const std::size_t start = static_cast<std::size_t>(grid.cells - memory.data());
+        if (start < guardCells || start + static_cast<std::size_t>(grid.rows * grid.columns) > after)
+            std::abort();  // the screen slid out of its memory
         if (std::memcmp(memory.data(), guardBand().data(), sizeof(pc::Cell) * guardCells) != 0 ||
             std::memcmp(memory.data() + after, guardBand().data(), sizeof(pc::Cell) * guardCells) != 0)
-            std::abort();  // a cell outside the grid was written
+            std::abort();  // a cell outside the grid's memory was written
     }
 
     void write(const std::uint8_t* bytes, std::size_t length) {

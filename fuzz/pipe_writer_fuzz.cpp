@@ -4,12 +4,12 @@
 // The first byte chooses the screen (25, 43 or 50 rows) and whether the break
 // key is pending; the rest is split at 0x00 bytes into texts written one after
 // the other. Checked after every text: the cursor is on the screen, in column
-// 1 (every text ends with a line end), no cell past the grid changed, and the
-// attribute is one the codes can give.
+// 1 (every text ends with a line end), the screen within the adapter's
+// memory (it slides down as it scrolls), and the attribute is one the codes
+// can give.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "host/headless.h"
@@ -27,17 +27,15 @@ struct ProgramEnded {
 
 void throwOnTerminate(int exitCode) { throw ProgramEnded{exitCode}; }
 
-constexpr pc::Cell sentinel{0xA5, 0x5A};
-
 void checkScreen() {
     const pc::TextGrid& grid = machine.vga.grid;
     if (grid.cursorRow < 0 || grid.cursorRow >= grid.rows || grid.cursorColumn < 0 ||
         grid.cursorColumn >= grid.columns)
         std::abort();  // cursor off the screen
-    if (grid.cells != machine.vga.memory.data()) std::abort();
-    for (std::size_t i = static_cast<std::size_t>(grid.rows * grid.columns); i < machine.vga.memory.size(); ++i)
-        if (std::memcmp(&machine.vga.memory[i], &sentinel, sizeof sentinel) != 0)
-            std::abort();  // a cell outside the screen was written
+    const std::size_t start = static_cast<std::size_t>(grid.cells - machine.vga.memory.data());
+    const std::size_t end = start + static_cast<std::size_t>(grid.rows * grid.columns);
+    if (grid.cells < machine.vga.memory.data() || end > machine.vga.memory.size())
+        std::abort();  // the screen slid out of the adapter's memory
 }
 
 }  // namespace
@@ -57,8 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setTerminateHandler(throwOnTerminate);
     startServices();
     const pc::TextGrid& grid = machine.vga.grid;
-    for (std::size_t i = static_cast<std::size_t>(grid.rows * grid.columns); i < machine.vga.memory.size(); ++i)
-        machine.vga.memory[i] = sentinel;
     if (breakPending) machine.keyboard.breakPending = true;
 
     const std::string_view all(reinterpret_cast<const char*>(data + 1), size - 1);

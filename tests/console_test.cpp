@@ -1,6 +1,7 @@
 // The console device's ANSI driver, driven with small streams.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,39 @@ TEST(Console, GrowingCanvasNeverScrollsAndCountsItsRows) {
     pc::consoleWrite(console, grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
     EXPECT_EQ(console.usedRows, 7);
     EXPECT_EQ(grid.at(4, 0).character, 'x');
+}
+
+// The adapter's screen slides down its memory as it scrolls and is copied
+// back where the memory ends; it must show what a grid that moves its rows
+// shows, scroll after scroll, through several of those copies.
+TEST(Vga, ScrollingShowsTheSameAsMovingTheRows) {
+    for (const bool font8x8 : {false, true}) {
+        pc::VgaAdapter vga;
+        pc::setVideoMode(vga, 3, font8x8);
+        pc::AnsiConsole console;
+        Screen moved(vga.grid.rows);
+        bool slid = false, copiedBack = false;
+        for (int line = 1; line <= 3 * pc::textMemoryCells / 80; ++line) {
+            const std::string text = ESC + "[3" + std::to_string(line % 8) + "mline " + std::to_string(line) + "\r\n";
+            const pc::Cell* before = vga.grid.cells;
+            pc::consoleWrite(console, vga.grid, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+            moved.push(text);
+            slid = slid || vga.grid.cells > before;
+            copiedBack = copiedBack || vga.grid.cells < before;
+            ASSERT_GE(vga.grid.cells, vga.memory.data());
+            ASSERT_LE(vga.grid.cells + vga.grid.rows * 80, vga.memory.data() + vga.memory.size());
+            for (int i = 0; i < vga.grid.rows * 80; ++i) {
+                ASSERT_EQ(vga.grid.cells[i].character, moved.cells[i].character) << "line " << line << " cell " << i;
+                ASSERT_EQ(vga.grid.cells[i].attribute, moved.cells[i].attribute) << "line " << line << " cell " << i;
+            }
+        }
+        EXPECT_TRUE(slid && copiedBack);
+        // A copy shows the same screen from its own memory.
+        const pc::VgaAdapter copy = vga;
+        EXPECT_EQ(copy.grid.cells - copy.memory.data(), vga.grid.cells - vga.memory.data());
+        EXPECT_EQ(copy.grid.memory, copy.memory.data());
+        EXPECT_EQ(std::memcmp(copy.grid.cells, vga.grid.cells, sizeof(pc::Cell) * 80 * vga.grid.rows), 0);
+    }
 }
 
 TEST(Vga, ModeSetLoadsTheDefaultPaletteAndGeometry) {

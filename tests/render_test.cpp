@@ -235,7 +235,6 @@ TEST(Render, AFadedPaletteGivesDarkerPixels) {
     bright.draw();
     Display faded;
     *faded.vga = *bright.vga;
-    faded.vga->grid.cells = faded.vga->memory.data();
     for (auto& component : faded.vga->dac) component = static_cast<std::uint8_t>((2 * component * 10 + 25) / 50);
     faded.draw();
     int darker = 0;
@@ -248,7 +247,6 @@ TEST(Render, AFadedPaletteGivesDarkerPixels) {
     // All black: nothing shows at all.
     Display dark;
     *dark.vga = *bright.vga;
-    dark.vga->grid.cells = dark.vga->memory.data();
     dark.vga->dac.fill(0);
     dark.draw();
     for (int i = 0; i < dark.frame->width * dark.frame->height; ++i) ASSERT_EQ(dark.frame->pixels[i], black);

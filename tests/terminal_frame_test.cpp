@@ -261,7 +261,6 @@ std::vector<pc::VgaAdapter> artFrames() {
         display.vga.cursorStart = 0x20;
         frames.push_back(display.vga);
     }
-    for (pc::VgaAdapter& vga : frames) vga.grid.cells = vga.memory.data();
     return frames;
 }
 
@@ -472,7 +471,6 @@ int paletteSequencesOnly(std::span<const std::uint8_t> bytes) {
 
 TEST(TerminalFrame, WithTheTerminalsPaletteAFadeSetsSixteenEntriesAndNoCell) {
     pc::VgaAdapter vga = artFrames()[0];
-    vga.grid.cells = vga.memory.data();
     VirtualTerminal term(50, 80);
     TerminalFrame frame(ColourDepth::terminalPalette);
     frame.resize(50, 80);

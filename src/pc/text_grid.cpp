@@ -18,9 +18,16 @@ void fillCells(TextGrid& grid, int fromIndex, int toIndex, Cell blank) {
 
 void scrollUp(TextGrid& grid, Cell blank) {
     const int rowCells = grid.columns;
-    std::memmove(grid.cells, grid.cells + rowCells,
-                 sizeof(Cell) * static_cast<std::size_t>(rowCells * (grid.rows - 1)));
-    fillCells(grid, rowCells * (grid.rows - 1), rowCells * grid.rows, blank);
+    const int screenCells = rowCells * grid.rows;
+    const long startCell = grid.memoryCells > 0 ? grid.cells - grid.memory : 0;
+    if (grid.memoryCells > 0 && startCell + screenCells + rowCells <= grid.memoryCells) {
+        grid.cells += rowCells;
+    } else {
+        Cell* const start = grid.memoryCells > 0 ? grid.memory : grid.cells;
+        std::memmove(start, grid.cells + rowCells, sizeof(Cell) * static_cast<std::size_t>(screenCells - rowCells));
+        grid.cells = start;
+    }
+    fillCells(grid, screenCells - rowCells, screenCells, blank);
 }
 
 }  // namespace pc

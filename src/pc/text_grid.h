@@ -12,12 +12,17 @@ struct Cell {
 };
 
 struct TextGrid {
-    Cell* cells = nullptr;  // rows * columns, row by row
+    Cell* cells = nullptr;  // the screen: rows * columns, row by row
     int columns = 80;
     int rows = 25;
     int cursorRow = 0;      // 0-based
     int cursorColumn = 0;   // 0-based
     bool scrolls = true;    // false for a canvas taller than any picture
+    // Memory the screen may slide down when it scrolls, as the adapter's
+    // start address does: `cells` lies within it, with room beyond. A grid
+    // without it (0 cells) scrolls by moving its rows.
+    Cell* memory = nullptr;
+    int memoryCells = 0;
 
     Cell& at(int row, int column) { return cells[row * columns + column]; }
     const Cell& at(int row, int column) const { return cells[row * columns + column]; }
@@ -37,6 +42,8 @@ inline void carriageReturn(TextGrid& grid) { grid.cursorColumn = 0; }
 
 void fillCells(TextGrid& grid, int fromIndex, int toIndex, Cell blank);
 // Moves every row up by one; the new bottom row is filled with `blank`.
+// With memory to spare the screen's start moves on a row and nothing is
+// copied; only where the memory ends do the rows go back to its start.
 void scrollUp(TextGrid& grid, Cell blank);
 
 // One row down in the same column; on the bottom row the screen scrolls up

@@ -14,20 +14,29 @@ enum class AdapterKind : std::uint8_t { vga, ega };
 inline constexpr int maxColumns = 80;
 inline constexpr int maxRows = 50;
 inline constexpr int dacBytes = 768;
+// The adapter's 32 KiB of text memory: room for the screen to slide down
+// as it scrolls, many rows before it must be copied back.
+inline constexpr int textMemoryCells = 16384;
 
 // Text colour 0..15 -> DAC register, the attribute controller's power-on mapping.
 inline constexpr std::array<std::uint8_t, 16> textColourRegister = {
     0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 struct VgaAdapter {
+    VgaAdapter() = default;
+    // A copy shows what the original shows: its screen lies at the same
+    // place in its own memory.
+    VgaAdapter(const VgaAdapter& other) { *this = other; }
+    VgaAdapter& operator=(const VgaAdapter& other);
+
     AdapterKind kind = AdapterKind::vga;
     std::uint8_t videoMode = 3;     // BIOS mode number; 0x13 etc. mean graphics
     bool font8x8 = false;           // 8x8 font loaded: 50 rows (43 on EGA)
     std::uint8_t cursorStart = 6;   // BIOS cursor shape, start byte (bit 5 hides)
     std::uint8_t cursorEnd = 7;
-    std::array<Cell, maxColumns * maxRows> memory{};
+    std::array<Cell, textMemoryCells> memory{};
     std::array<std::uint8_t, dacBytes> dac{};
-    TextGrid grid{};                // view of `memory` in the current geometry
+    TextGrid grid{};                // the screen within `memory`, in the current geometry
     std::uint32_t changeCount = 0;  // bumped on every change a host might show
 };
 
