@@ -91,34 +91,38 @@ void storeGlyphs(Cell* cells, const std::uint8_t* bytes, std::size_t count, std:
     for (std::size_t n = 0; n < count; ++n) cells[n] = Cell{bytes[n], attribute};
 }
 
-// What one SGR parameter does to the rendition: the bits it sets and to
-// what. A mask of 0 is a parameter this console does not know.
-struct SgrEffect {
-    std::uint16_t mask = 0;
-    std::uint16_t value = 0;
-};
+// What one SGR parameter does to the rendition, packed in a word: the low
+// half is the bits it keeps, the high half the bits it sets. A parameter
+// this console does not know keeps all and sets `unknownSgr`, above the
+// rendition's bits, which every entry keeps: ORed along a list at no cost.
+constexpr std::uint32_t unknownSgr = 1u << 15;
+
+constexpr std::uint32_t sgrEffect(std::uint16_t changed, std::uint16_t to) {
+    return static_cast<std::uint16_t>(~changed) | static_cast<std::uint32_t>(to) << 16;
+}
 
 constexpr int sgrParameters = 50;
 
-// One entry more, with a mask of 0, stands for every parameter from 50 up.
-constexpr std::array<SgrEffect, sgrParameters + 1> sgrEffects = [] {
+// One entry more, unknown, stands for every parameter from 50 up.
+constexpr std::array<std::uint32_t, sgrParameters + 1> sgrEffects = [] {
     namespace r = rendition;
-    std::array<SgrEffect, sgrParameters + 1> table{};
-    table[0] = {r::all, r::initial};
-    table[1] = {r::bold, r::bold};
-    table[5] = {r::blink, r::blink};
-    table[7] = {r::reverse, r::reverse};
-    table[8] = {r::conceal, r::conceal};
-    table[22] = {r::bold, 0};
-    table[25] = {r::blink, 0};
-    table[27] = {r::reverse, 0};
-    table[28] = {r::conceal, 0};
+    std::array<std::uint32_t, sgrParameters + 1> table{};
+    table.fill(sgrEffect(0, unknownSgr));
+    table[0] = sgrEffect(r::all, r::initial);
+    table[1] = sgrEffect(r::bold, r::bold);
+    table[5] = sgrEffect(r::blink, r::blink);
+    table[7] = sgrEffect(r::reverse, r::reverse);
+    table[8] = sgrEffect(r::conceal, r::conceal);
+    table[22] = sgrEffect(r::bold, 0);
+    table[25] = sgrEffect(r::blink, 0);
+    table[27] = sgrEffect(r::reverse, 0);
+    table[28] = sgrEffect(r::conceal, 0);
     for (int colour = 0; colour < 8; ++colour) {
-        table[30 + colour] = {r::foreground, static_cast<std::uint16_t>(colour)};
-        table[40 + colour] = {r::background, static_cast<std::uint16_t>(colour << r::backgroundShift)};
+        table[30 + colour] = sgrEffect(r::foreground, static_cast<std::uint16_t>(colour));
+        table[40 + colour] = sgrEffect(r::background, static_cast<std::uint16_t>(colour << r::backgroundShift));
     }
-    table[39] = {r::foreground, 7};
-    table[49] = {r::background, 0};
+    table[39] = sgrEffect(r::foreground, 7);
+    table[49] = sgrEffect(r::background, 0);
     return table;
 }();
 
@@ -136,6 +140,15 @@ public:
 
     [[gnu::always_inline]] void glyphs(const std::uint8_t* bytes, std::size_t length) {
         const std::uint8_t attribute = console_.attribute;
+        const int startColumn = grid_.cursorColumn;
+        // Most runs end inside the row they start on: the column moves on by
+        // their length and stays on the grid, with no clamp and no wrap.
+        if (!console_.wrapPending && length < static_cast<std::size_t>(grid_.columns - startColumn)) {
+            storeGlyphs(grid_.cells + grid_.cursorRow * grid_.columns + startColumn, bytes, length, attribute);
+            grid_.cursorColumn = startColumn + static_cast<int>(length);
+            noteRow();
+            return;
+        }
         while (length > 0) {
             if (console_.wrapPending) {
                 console_.wrapPending = false;
@@ -217,17 +230,15 @@ private:
     // Each parameter, left to right; an empty list is "0". The attribute is
     // worked out once, for the whole list.
     void selectGraphicRendition(const ControlSequence& s) {
-        std::uint16_t bits = s.count == 0 ? rendition::initial : console_.rendition;
-        bool unknown = false;
+        std::uint32_t bits = s.count == 0 ? rendition::initial : console_.rendition;
         for (int i = 0; i < s.count; ++i) {
             const auto p = static_cast<unsigned>(s.parameters[i]);
-            const SgrEffect effect = sgrEffects[p < sgrParameters ? p : sgrParameters];
-            bits = static_cast<std::uint16_t>((bits & ~effect.mask) | effect.value);
-            unknown = unknown || effect.mask == 0;
+            const std::uint32_t effect = sgrEffects[p < sgrParameters ? p : sgrParameters];
+            bits = (bits & effect) | effect >> 16;
         }
-        console_.rendition = bits;
-        console_.attribute = renditionAttributes[bits];
-        if (unknown) ++console_.ignoredSequences;
+        console_.rendition = static_cast<std::uint16_t>(bits & rendition::all);
+        console_.attribute = renditionAttributes[bits & rendition::all];
+        if (bits & unknownSgr) ++console_.ignoredSequences;
     }
 
     void eraseInDisplay(int mode) {
