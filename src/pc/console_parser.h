@@ -194,7 +194,10 @@ template <typename Performer>
             if (after <= 9) break;
             c.value = static_cast<int>(first + (first * 9 + second) * two);
             s.parameters[c.count] = c.value;
-            i += 1 + two;
+            // Written as a choice, which gcc makes a conditional move from
+            // two sums worked out beforehand: a shorter wait than adding `two`.
+            if (two) i += 2;
+            else i += 1;
             if (after != ';' - '0') {
                 c.open = true;
                 break;
