@@ -47,7 +47,7 @@ enum Final : std::uint8_t {
 // shorter than sixteen is written as two overlapping stores of its size
 // class (8, 4), as memcpy does its short copies: no loop, and nothing read
 // or written past the run.
-void storeGlyphs(Cell* cells, const std::uint8_t* bytes, std::size_t count, std::uint8_t attribute) {
+[[gnu::always_inline]] inline void storeGlyphs(Cell* cells, const std::uint8_t* bytes, std::size_t count, std::uint8_t attribute) {
 #if defined(__SSE2__)
     static_assert(sizeof(Cell) == 2);
     if (count >= 4) {  // below four, no register is worth filling
@@ -145,7 +145,7 @@ public:
         // their length and stays on the grid, with no clamp and no wrap.
         if (!console_.wrapPending && length < static_cast<std::size_t>(grid_.columns - startColumn)) {
             storeGlyphs(grid_.cells + grid_.cursorRow * grid_.columns + startColumn, bytes, length, attribute);
-            grid_.cursorColumn = startColumn + static_cast<int>(length);
+            moveAlongRow(grid_, static_cast<int>(length));
             noteRow();
             return;
         }

@@ -40,6 +40,10 @@ inline void placeCursor(TextGrid& grid, int row, int column) {
 
 inline void carriageReturn(TextGrid& grid) { grid.cursorColumn = 0; }
 
+// `cells` to the right, by one who knows they end inside the row (as a
+// glyph run that stops short of the last column): nothing to clamp.
+inline void moveAlongRow(TextGrid& grid, int cells) { grid.cursorColumn += cells; }
+
 void fillCells(TextGrid& grid, int fromIndex, int toIndex, Cell blank);
 // Moves every row up by one; the new bottom row is filled with `blank`.
 // With memory to spare the screen's start moves on a row and nothing is
