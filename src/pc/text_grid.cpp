@@ -12,6 +12,11 @@ void fillCells(TextGrid& grid, int fromIndex, int toIndex, Cell blank) {
     const std::uint64_t four = pair * 0x0001000100010001ull;
     Cell* cell = grid.cells + fromIndex;
     int count = toIndex - fromIndex;
+    // Eight cells a step, which gcc makes one wide store: a cleared screen is thousands.
+    for (; count >= 8; count -= 8, cell += 8) {
+        std::memcpy(static_cast<void*>(cell), &four, sizeof four);
+        std::memcpy(static_cast<void*>(cell + 4), &four, sizeof four);
+    }
     for (; count >= 4; count -= 4, cell += 4) std::memcpy(static_cast<void*>(cell), &four, sizeof four);
     for (; count > 0; --count) *cell++ = blank;
 }
