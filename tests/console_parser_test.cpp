@@ -94,4 +94,49 @@ TEST(ConsoleParser, StateCarriesFromWriteToWrite) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"CSI 1;31 m", "glyphs Q"}));
 }
 
+// A performer that remembers renditions: a short SGR list it is given whole
+// comes with a slot, and when the same bytes come again the parser only
+// names the slot.
+struct RememberingRecorder : Recorder {
+    static constexpr bool remembersRenditions = true;
+    void perform(const pc::ControlSequence& s) {
+        Recorder::perform(s);
+        if (s.remembered()) events.back() += " as " + std::to_string(s.rememberAs);
+    }
+    void repeatRendition(int slot) { events.push_back("repeat " + std::to_string(slot)); }
+};
+
+TEST(ConsoleParser, AShortSgrListSeenBeforeIsNamedByItsSlot) {
+    const auto parseRemembering = [](const std::vector<std::string>& writes) {
+        pc::ConsoleParser parser;
+        RememberingRecorder recorder;
+        for (const std::string& w : writes)
+            pc::parseConsole(parser, recorder, reinterpret_cast<const std::uint8_t*>(w.data()), w.size());
+        return recorder.events;
+    };
+    const std::string red = E + "[0;31m", tail = "........";
+    const std::vector<std::string> once = parseRemembering({red + "A" + red + "B" + tail});
+    ASSERT_EQ(once.size(), 4u);
+    ASSERT_EQ(once[0].rfind("CSI 0;31 m as ", 0), 0u) << once[0];
+    const std::string slot = once[0].substr(std::string("CSI 0;31 m as ").size());
+    EXPECT_EQ(once, (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "repeat " + slot, "glyphs B" + tail}));
+
+    const Case performedEachTime[] = {
+        // Eight bytes of list and "m": longer than a slot holds.
+        {"a long list", E + "[0;1;31;47mA" + E + "[0;1;31;47mB" + tail,
+         {"CSI 0;1;31;47 m", "glyphs A", "CSI 0;1;31;47 m", "glyphs B" + tail}},
+        {"a private list", E + "[?5mA" + E + "[?5mB" + tail, {"CSI ?5 m", "glyphs A", "CSI ?5 m", "glyphs B" + tail}},
+        {"a list broken by a byte", E + "[1\xB0mA" + E + "[1\xB0mB" + tail,
+         {"drop", "glyphs mA", "drop", "glyphs mB" + tail}},
+        {"another final", E + "[2;5HA" + E + "[2;5HB" + tail, {"CSI 2;5 H", "glyphs A", "CSI 2;5 H", "glyphs B" + tail}},
+        // Fewer than eight bytes left in the write: read as usual.
+        {"the end of a write", red + "A" + red, {"CSI 0;31 m as " + slot, "glyphs A", "CSI 0;31 m"}},
+    };
+    for (const Case& c : performedEachTime) EXPECT_EQ(parseRemembering({c.input}), c.events) << c.name;
+    // Byte by byte no list is ever known again.
+    std::vector<std::string> bytes;
+    for (const char b : red + "A" + red + "B" + tail) bytes.emplace_back(1, b);
+    EXPECT_EQ(parseRemembering(bytes), (std::vector<std::string>{"CSI 0;31 m", "glyphs A", "CSI 0;31 m", "glyphs B" + tail}));
+}
+
 }  // namespace

@@ -101,6 +101,14 @@ constexpr std::uint32_t sgrEffect(std::uint16_t changed, std::uint16_t to) {
     return static_cast<std::uint16_t>(~changed) | static_cast<std::uint32_t>(to) << 16;
 }
 
+// One effect after another, as one: the bits both keep, and what the
+// first sets and the second keeps or the second sets.
+constexpr std::uint32_t thenEffect(std::uint32_t first, std::uint32_t second) {
+    const std::uint32_t keeps = first & second & 0xFFFFu;
+    const std::uint32_t sets = ((first >> 16) & second) | second >> 16;
+    return keeps | sets << 16;
+}
+
 constexpr int sgrParameters = 50;
 
 // One entry more, unknown, stands for every parameter from 50 up.
@@ -217,6 +225,12 @@ public:
 
     void dropSequence() { ++console_.ignoredSequences; }
 
+    static constexpr bool remembersRenditions = true;
+    void repeatRendition(int slot) {
+        console_.wrapPending = false;
+        applyRendition(console_.rememberedEffects[slot]);
+    }
+
 private:
     void wrap() {
         pc::carriageReturn(grid_);
@@ -227,15 +241,21 @@ private:
         if (grid_.cursorRow + 1 > console_.usedRows) console_.usedRows = grid_.cursorRow + 1;
     }
 
-    // Each parameter, left to right; an empty list is "0". The attribute is
-    // worked out once, for the whole list.
+    // Each parameter, left to right; an empty list is "0". The list's
+    // effects are joined into one, remembered if the parser will know the
+    // list again, then applied.
     void selectGraphicRendition(const ControlSequence& s) {
-        std::uint32_t bits = s.count == 0 ? rendition::initial : console_.rendition;
+        std::uint32_t effect = s.count == 0 ? sgrEffects[0] : sgrEffect(0, 0);
         for (int i = 0; i < s.count; ++i) {
             const auto p = static_cast<unsigned>(s.parameters[i]);
-            const std::uint32_t effect = sgrEffects[p < sgrParameters ? p : sgrParameters];
-            bits = (bits & effect) | effect >> 16;
+            effect = thenEffect(effect, sgrEffects[p < sgrParameters ? p : sgrParameters]);
         }
+        if (s.remembered()) console_.rememberedEffects[s.rememberAs] = effect;
+        applyRendition(effect);
+    }
+
+    void applyRendition(std::uint32_t effect) {
+        const std::uint32_t bits = (console_.rendition & effect) | effect >> 16;
         console_.rendition = static_cast<std::uint16_t>(bits & rendition::all);
         console_.attribute = renditionAttributes[bits & rendition::all];
         if (bits & unknownSgr) ++console_.ignoredSequences;

@@ -13,10 +13,17 @@
 // drops it and starts anew. The parser only recognises: it hands glyph runs,
 // line controls, complete sequences and dropped ones to a performer, which
 // acts on them. A write may end anywhere; the state carries to the next.
+//
+// Art sends the same few short SGR lists over and over. A performer that
+// remembers what it did for one (see `ConsolePerformer`) is spared the
+// parameters of a list it has been given before: the parser knows such a
+// list by its bytes and only says which one came again.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,6 +33,8 @@ namespace pc {
 
 inline constexpr int consoleMaxParameters = 16;
 inline constexpr int consoleMaxParameterValue = 9999;
+// How many short SGR lists the parser knows by their bytes at once.
+inline constexpr int rememberedListSlots = 64;
 
 enum class ParserState : std::uint8_t { ground, escape, csiParameters, csiIgnore };
 
@@ -47,6 +56,9 @@ struct ControlSequence {
     // above, the test would read what separate stores just wrote and stall.
     alignas(4) std::uint8_t privateMarker = 0;  // '<' '=' '>' '?' when the sequence carries one
     std::uint8_t intermediate = 0;              // the last byte from 0x20..0x2F, if any
+    // For a performer that remembers renditions: the slot an SGR list of at
+    // most seven bytes is known by from now on, or -1.
+    int rememberAs = -1;
 
     int first() const { return count > 0 ? parameters[0] : 0; }
     // A parameter where 0 or absent means `fallback`, as for cursor moves.
@@ -55,11 +67,17 @@ struct ControlSequence {
         return parameters[index];
     }
     bool plain() const { return privateMarker == 0 && intermediate == 0; }
+    // An SGR whose effect the performer keeps in slot `rememberAs`.
+    bool remembered() const { return rememberAs >= 0 && final == 'm' && plain(); }
 };
 
 struct ConsoleParser {
     ParserState state = ParserState::ground;
     ControlSequence sequence{};
+    // The bytes after "ESC[" up to and including the "m" of each short SGR
+    // list the performer remembers, in the slot they hash to; 0 when empty
+    // (a list's bytes are never 0: they end in "m").
+    std::uint64_t rememberedLists[rememberedListSlots] = {};
 };
 
 // What a performer offers the parser (checked where the parser is used):
@@ -70,6 +88,11 @@ struct ConsoleParser {
 //   dropSequence()      a sequence abandoned: an escape other than "ESC[",
 //                       a byte that breaks it, an ESC inside it, or a
 //                       parameter beyond the bound
+// and, if it sets `remembersRenditions`:
+//   repeatRendition(k)  the SGR performed with `remembered()` and
+//                       `rememberAs` k came again, byte for byte: do what
+//                       was done then. A slot given anew to another list
+//                       comes with that list's perform() first.
 template <typename Performer>
 concept ConsolePerformer = requires(Performer& p, const std::uint8_t* bytes, std::size_t n, const ControlSequence& s) {
     p.glyphs(bytes, n);
@@ -78,6 +101,9 @@ concept ConsolePerformer = requires(Performer& p, const std::uint8_t* bytes, std
     p.perform(s);
     p.dropSequence();
 };
+
+template <typename Performer>
+concept RemembersRenditions = Performer::remembersRenditions && requires(Performer& p) { p.repeatRendition(0); };
 
 namespace parser_detail {
 
@@ -132,6 +158,7 @@ template <typename Performer>
         s.parameterOpen = false;
         s.privateMarker = 0;
         s.intermediate = 0;
+        s.rememberAs = -1;
         parser.state = ParserState::csiParameters;
         return i;
     }
@@ -165,6 +192,33 @@ struct ParameterCollector {
     }
 };
 
+// A short SGR list: its bytes from just after "ESC[" to its "m", at most
+// eight, as one word, and how many they are.
+struct ShortList {
+    std::uint64_t bytes = 0;  // 0: no "m" ends a list in the eight bytes
+    unsigned length = 0;
+};
+
+// Reads the eight bytes at `bytes` (the write must hold them). The first
+// byte from 0x40 up ends a sequence or breaks it; only an "m" there makes a
+// candidate. Bytes before it that would break the sequence do no harm: a
+// list is only ever known once the performer has been given it whole.
+inline ShortList shortList(const std::uint8_t* bytes) {
+    if constexpr (std::endian::native != std::endian::little) return {};
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const std::uint64_t high = word & 0x4040404040404040ull;
+    if (high == 0) return {};
+    const unsigned last = static_cast<unsigned>(std::countr_zero(high)) / 8;
+    if (bytes[last] != 'm') return {};
+    const std::uint64_t kept = last == 7 ? ~0ull : (1ull << (8 * last + 8)) - 1;
+    return {word & kept, last + 1};
+}
+
+inline int listSlot(std::uint64_t list) {
+    return static_cast<int>((list * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(unsigned{rememberedListSlots})));
+}
+
 // CSI parameters: digits and separators into the bounded collector, markers
 // and intermediates noted, up to the final. Digits and ";" take no branch
 // of their own (see `collect`), so the loop costs the same whatever the
@@ -173,6 +227,23 @@ template <typename Performer>
 [[gnu::always_inline]] inline std::size_t csiParameters(ConsoleParser& parser, Performer& performer,
                                                         const std::uint8_t* bytes, std::size_t i, std::size_t length) {
     ControlSequence& s = parser.sequence;
+    // A short SGR list known by its bytes, where the sequence starts and the
+    // write holds eight more: the performer repeats what it did for it.
+    ShortList list{};
+    if constexpr (RemembersRenditions<Performer>) {
+        if (s.count == 0 && !s.parameterOpen && s.plain() && length - i >= 8) {
+            list = shortList(bytes + i);
+            if (list.bytes != 0) {
+                const int slot = listSlot(list.bytes);
+                if (parser.rememberedLists[slot] == list.bytes) {
+                    parser.state = ParserState::ground;
+                    performer.repeatRendition(slot);
+                    return i + list.length;
+                }
+                s.rememberAs = slot;
+            }
+        }
+    }
     ParameterCollector c{s.count, s.parameters[s.count], s.parameterOpen};
     const auto keep = [&] {
         s.count = c.count;
@@ -232,6 +303,10 @@ template <typename Performer>
             s.final = b;
             parser.state = ParserState::ground;
             performer.perform(s);
+            if constexpr (RemembersRenditions<Performer>) {
+                // The final is the first byte from 0x40 up, so this is the list `shortList` read.
+                if (s.remembered()) parser.rememberedLists[s.rememberAs] = list.bytes;
+            }
             return i;
         }
         if (b >= '<' && b <= '?') {
