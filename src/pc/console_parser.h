@@ -265,15 +265,16 @@ template <typename Performer>
             if (after <= 9) break;
             c.value = static_cast<int>(first + (first * 9 + second) * two);
             s.parameters[c.count] = c.value;
-            // Written as a choice, which gcc makes a conditional move from
-            // two sums worked out beforehand: a shorter wait than adding `two`.
-            if (two) i += 2;
-            else i += 1;
+            // Written as choices, which gcc makes conditional moves from
+            // sums worked out beforehand: a shorter wait than adding `two`.
             if (after != ';' - '0') {
+                if (two) i += 2;
+                else i += 1;
                 c.open = true;
                 break;
             }
-            ++i;
+            if (two) i += 3;  // past the ";" too
+            else i += 2;
             ++c.count;
             c.value = 0;
             s.parameters[c.count] = 0;
