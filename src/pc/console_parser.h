@@ -114,11 +114,12 @@ constexpr std::uint8_t LF = 0x0A;
 inline bool isLineControl(std::uint8_t b) { return b == ESC || b == CR || b == LF; }
 inline bool isFinal(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
-// How many bytes from bytes[at] on are glyphs: the length of the run before
-// the first ESC, CR or LF within the write's `length` bytes. Sixteen bytes a
-// step; the last few of a write are looked at as the end of its last
-// sixteen, so a run there costs no loop either.
-inline std::size_t glyphRunLength(const std::uint8_t* bytes, std::size_t at, std::size_t length) {
+// Where the glyphs from bytes[at] on end: the first ESC, CR or LF within
+// the write's `length` bytes, or `length`. Sixteen bytes a step; the last
+// few of a write are looked at as the end of its last sixteen, so a run
+// there costs no loop either. The end, not the length, as the next byte's
+// place then waits on one sum less.
+inline std::size_t glyphRunEnd(const std::uint8_t* bytes, std::size_t at, std::size_t length) {
 #if defined(__SSE2__)
     const __m128i esc = _mm_set1_epi8(static_cast<char>(ESC));
     const __m128i cr = _mm_set1_epi8(static_cast<char>(CR));
@@ -132,19 +133,19 @@ inline std::size_t glyphRunLength(const std::uint8_t* bytes, std::size_t at, std
     std::size_t n = at;
     while (length - n >= 16) {
         const unsigned mask = controlsAt(n);
-        if (mask != 0) return n - at + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (mask != 0) return n + static_cast<std::size_t>(__builtin_ctz(mask));
         n += 16;
     }
     if (length >= 16 && n < length) {
         // Bit 16 stands for the end of the write, past the last byte.
         const unsigned mask = (controlsAt(length - 16) | 0x10000u) >> (16 - (length - n));
-        return n - at + static_cast<std::size_t>(__builtin_ctz(mask));
+        return n + static_cast<std::size_t>(__builtin_ctz(mask));
     }
 #else
     std::size_t n = at;
 #endif
     while (n < length && !isLineControl(bytes[n])) ++n;
-    return n - at;
+    return n;
 }
 
 // Escape: only "[" leads on; a second ESC drops the first and starts again.
@@ -346,10 +347,10 @@ template <typename Performer>
 [[gnu::always_inline]] inline std::size_t ground(ConsoleParser& parser, Performer& performer, const std::uint8_t* bytes, std::size_t i,
                    std::size_t length) {
     while (i < length) {
-        const std::size_t run = glyphRunLength(bytes, i, length);
-        if (run > 0) {
-            performer.glyphs(bytes + i, run);
-            i += run;
+        const std::size_t runEnd = glyphRunEnd(bytes, i, length);
+        if (runEnd > i) {
+            performer.glyphs(bytes + i, runEnd - i);
+            i = runEnd;
             if (i == length) break;
         }
         switch (bytes[i++]) {
