@@ -212,7 +212,7 @@ inline ShortList shortList(const std::uint8_t* bytes) {
     if (high == 0) return {};
     const unsigned last = static_cast<unsigned>(std::countr_zero(high)) / 8;
     if (bytes[last] != 'm') return {};
-    const std::uint64_t kept = last == 7 ? ~0ull : (1ull << (8 * last + 8)) - 1;
+    const std::uint64_t kept = ~0ull >> (56 - 8 * last);  // a shift, not a choice: lists come in no order
     return {word & kept, last + 1};
 }
 
