@@ -1,6 +1,7 @@
 #include "pc/console.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -88,6 +89,16 @@ enum Final : std::uint8_t {
         return;
     }
 #endif
+    if (std::endian::native == std::endian::little && (count == 2 || count == 3)) {  // two overlapping pairs of cells
+        const auto pairAt = [&](std::size_t at) {
+            const std::uint32_t pair = bytes[at] | std::uint32_t{attribute} << 8 |
+                                       std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{attribute} << 24;
+            std::memcpy(static_cast<void*>(cells + at), &pair, sizeof pair);
+        };
+        pairAt(0);
+        pairAt(count - 2);
+        return;
+    }
     for (std::size_t n = 0; n < count; ++n) cells[n] = Cell{bytes[n], attribute};
 }
 
