@@ -214,6 +214,12 @@ public:
             selectGraphicRendition(s);
             return;
         }
+        // Then absolute moves, the rest of what art sends.
+        if (s.final == CUP) {
+            placeCursor(grid_, s.orDefault(0, 1) - 1, s.orDefault(1, 1) - 1);
+            noteRow();
+            return;
+        }
         const int row = grid_.cursorRow, column = grid_.cursorColumn;
         switch (s.final) {
             case CUU: placeCursor(grid_, row - s.orDefault(0, 1), column); break;
