@@ -129,10 +129,13 @@ TEST(ConsoleParser, AShortSgrListSeenBeforeIsNamedByItsSlot) {
         {"a list broken by a byte", E + "[1\xB0mA" + E + "[1\xB0mB" + tail,
          {"drop", "glyphs mA", "drop", "glyphs mB" + tail}},
         {"another final", E + "[2;5HA" + E + "[2;5HB" + tail, {"CSI 2;5 H", "glyphs A", "CSI 2;5 H", "glyphs B" + tail}},
-        // Fewer than eight bytes left in the write: read as usual.
-        {"the end of a write", red + "A" + red, {"CSI 0;31 m as " + slot, "glyphs A", "CSI 0;31 m"}},
     };
     for (const Case& c : performedEachTime) EXPECT_EQ(parseRemembering({c.input}), c.events) << c.name;
+    // A list the write holds whole is known at its very end too; one the
+    // write cuts is read as usual.
+    EXPECT_EQ(parseRemembering({red + "A" + red}), (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "repeat " + slot}));
+    EXPECT_EQ(parseRemembering({red + "A" + E + "[0;", "31mB"}),
+              (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "CSI 0;31 m", "glyphs B"}));
     // Byte by byte no list is ever known again.
     std::vector<std::string> bytes;
     for (const char b : red + "A" + red + "B" + tail) bytes.emplace_back(1, b);

@@ -200,14 +200,19 @@ struct ShortList {
     unsigned length = 0;
 };
 
-// Reads the eight bytes at `bytes` (the write must hold them). The first
+// Reads the eight bytes at `bytes`, or the `available` there are when the
+// write ends sooner (as zeros beyond, which no list ends in). The first
 // byte from 0x40 up ends a sequence or breaks it; only an "m" there makes a
 // candidate. Bytes before it that would break the sequence do no harm: a
 // list is only ever known once the performer has been given it whole.
-inline ShortList shortList(const std::uint8_t* bytes) {
+inline ShortList shortList(const std::uint8_t* bytes, std::size_t available) {
     if constexpr (std::endian::native != std::endian::little) return {};
-    std::uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
+    std::uint64_t word = 0;
+    if (available >= sizeof word) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (std::size_t n = 0; n < available; ++n) word |= std::uint64_t{bytes[n]} << (8 * n);
+    }
     const std::uint64_t high = word & 0x4040404040404040ull;
     if (high == 0) return {};
     const unsigned last = static_cast<unsigned>(std::countr_zero(high)) / 8;
@@ -229,11 +234,11 @@ template <typename Performer>
                                                         const std::uint8_t* bytes, std::size_t i, std::size_t length) {
     ControlSequence& s = parser.sequence;
     // A short SGR list known by its bytes, where the sequence starts and the
-    // write holds eight more: the performer repeats what it did for it.
+    // write holds the list whole: the performer repeats what it did for it.
     ShortList list{};
     if constexpr (RemembersRenditions<Performer>) {
-        if (s.count == 0 && !s.parameterOpen && s.plain() && length - i >= 8) {
-            list = shortList(bytes + i);
+        if (s.count == 0 && !s.parameterOpen && s.plain()) {
+            list = shortList(bytes + i, length - i);
             if (list.bytes != 0) {
                 const int slot = listSlot(list.bytes);
                 if (parser.rememberedLists[slot] == list.bytes) {
