@@ -216,7 +216,7 @@ inline ShortList shortList(const std::uint8_t* bytes, std::size_t available) {
     const std::uint64_t high = word & 0x4040404040404040ull;
     if (high == 0) return {};
     const unsigned last = static_cast<unsigned>(std::countr_zero(high)) / 8;
-    if (bytes[last] != 'm') return {};
+    if (((word >> (8 * last)) & 0xFF) != 'm') return {};  // from the word: no second read
     const std::uint64_t kept = ~0ull >> (56 - 8 * last);  // a shift, not a choice: lists come in no order
     return {word & kept, last + 1};
 }
