@@ -134,6 +134,11 @@ TEST(ConsoleParser, AShortSgrListSeenBeforeIsNamedByItsSlot) {
     // A list the write holds whole is known at its very end too; one the
     // write cuts is read as usual.
     EXPECT_EQ(parseRemembering({red + "A" + red}), (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "repeat " + slot}));
+    EXPECT_EQ(parseRemembering({red + "A", red}), (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "repeat " + slot}))
+        << "a write shorter than eight bytes";
+    EXPECT_EQ(parseRemembering({red + "A" + E + "[", "0;31mB"}),
+              (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "repeat " + slot, "glyphs B"}))
+        << "a write that ends just after ESC[";
     EXPECT_EQ(parseRemembering({red + "A" + E + "[0;", "31mB"}),
               (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "CSI 0;31 m", "glyphs B"}));
     // Byte by byte no list is ever known again.
