@@ -384,8 +384,10 @@ template <typename Performer>
 }  // namespace parser_detail
 
 // Parses `length` bytes, handing what they hold to the performer in order.
+// Inlined where it is used, so the performer is that caller's local and
+// stays in registers, not read again after every store into cell memory.
 template <ConsolePerformer Performer>
-void parseConsole(ConsoleParser& parser, Performer& performer, const std::uint8_t* bytes, std::size_t length) {
+[[gnu::always_inline]] inline void parseConsole(ConsoleParser& parser, Performer& performer, const std::uint8_t* bytes, std::size_t length) {
     std::size_t i = 0;
     while (i < length) {
         switch (parser.state) {
