@@ -34,7 +34,7 @@ namespace pc {
 inline constexpr int consoleMaxParameters = 16;
 inline constexpr int consoleMaxParameterValue = 9999;
 // How many short SGR lists the parser knows by their bytes at once.
-inline constexpr int rememberedListSlots = 64;
+inline constexpr int rememberedListSlots = 256;
 
 enum class ParserState : std::uint8_t { ground, escape, csiParameters, csiIgnore };
 
