@@ -163,9 +163,12 @@ public:
         // Most runs end inside the row they start on: the column moves on by
         // their length and stays on the grid, with no clamp and no wrap.
         if (!console_.wrapPending && length < static_cast<std::size_t>(grid_.columns - startColumn)) {
-            storeGlyphs(grid_.cells + grid_.cursorRow * grid_.columns + startColumn, bytes, length, attribute);
+            // The cursor first: stores into cell memory could reach it, as
+            // far as the compiler knows, and it would be read again after them.
+            Cell* const cells = grid_.cells + grid_.cursorRow * grid_.columns + startColumn;
             moveAlongRow(grid_, static_cast<int>(length));
             noteRow();
+            storeGlyphs(cells, bytes, length, attribute);
             return;
         }
         while (length > 0) {
