@@ -131,14 +131,13 @@ TEST(ConsoleParser, AShortSgrListSeenBeforeIsNamedByItsSlot) {
         {"another final", E + "[2;5HA" + E + "[2;5HB" + tail, {"CSI 2;5 H", "glyphs A", "CSI 2;5 H", "glyphs B" + tail}},
     };
     for (const Case& c : performedEachTime) EXPECT_EQ(parseRemembering({c.input}), c.events) << c.name;
-    // A list the write holds whole is known at its very end too; one the
-    // write cuts is read as usual.
-    EXPECT_EQ(parseRemembering({red + "A" + red}), (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "repeat " + slot}));
-    EXPECT_EQ(parseRemembering({red + "A", red}), (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "repeat " + slot}))
-        << "a write shorter than eight bytes";
-    EXPECT_EQ(parseRemembering({red + "A" + E + "[", "0;31mB"}),
-              (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "repeat " + slot, "glyphs B"}))
-        << "a write that ends just after ESC[";
+    // Fewer than eight bytes left in the write: read as usual, whole or cut.
+    const std::string first = red + "A" + tail;  // remembered: the write holds eight more bytes
+    const std::vector<std::vector<std::string>> nearTheEnd = {
+        {first + red}, {first, red}, {first + E + "[", "0;31m"}, {first + E + "[0;", "31m"}};
+    for (const std::vector<std::string>& writes : nearTheEnd)
+        EXPECT_EQ(parseRemembering(writes), (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A" + tail, "CSI 0;31 m"}))
+            << writes.back();
     EXPECT_EQ(parseRemembering({red + "A" + E + "[0;", "31mB"}),
               (std::vector<std::string>{"CSI 0;31 m as " + slot, "glyphs A", "CSI 0;31 m", "glyphs B"}));
     // Byte by byte no list is ever known again.

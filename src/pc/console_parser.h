@@ -200,27 +200,18 @@ struct ShortList {
     unsigned length = 0;
 };
 
-// Reads the eight bytes of the write from `at`, or as many as there are
-// when it ends sooner (zeros beyond, which no list ends in). The first
-// byte from 0x40 up ends a sequence or breaks it; only an "m" there makes a
-// candidate. Bytes before it that would break the sequence do no harm: a
-// list is only ever known once the performer has been given it whole.
+// Reads the eight bytes of the write from `at`, if it holds them (reading
+// fewer near a write's end was measured to cost more than it saved). The
+// first byte from 0x40 up ends a sequence or breaks it; only an "m" there
+// makes a candidate. Bytes before it that would break the sequence do no
+// harm: a list is only ever known once the performer has been given it whole.
 inline ShortList shortList(const std::uint8_t* write, std::size_t at, std::size_t length) {
     if constexpr (std::endian::native != std::endian::little) return {};
     const std::uint8_t* const bytes = write + at;
     const std::size_t available = length - at;
     std::uint64_t word = 0;
-    if (available >= sizeof word) {
-        std::memcpy(&word, bytes, sizeof word);
-    } else if (available == 0) {
-        return {};
-    } else if (length >= sizeof word) {
-        // The write's last eight bytes, those before `at` shifted out.
-        std::memcpy(&word, write + length - sizeof word, sizeof word);
-        word >>= 8 * (sizeof word - available);
-    } else {
-        for (std::size_t n = 0; n < available; ++n) word |= std::uint64_t{bytes[n]} << (8 * n);
-    }
+    if (available < sizeof word) return {};
+    std::memcpy(&word, bytes, sizeof word);
     const std::uint64_t high = word & 0x4040404040404040ull;
     if (high == 0) return {};
     const unsigned last = static_cast<unsigned>(std::countr_zero(high)) / 8;
@@ -242,7 +233,7 @@ template <typename Performer>
                                                         const std::uint8_t* bytes, std::size_t i, std::size_t length) {
     ControlSequence& s = parser.sequence;
     // A short SGR list known by its bytes, where the sequence starts and the
-    // write holds the list whole: the performer repeats what it did for it.
+    // write holds eight more: the performer repeats what it did for it.
     ShortList list{};
     if constexpr (RemembersRenditions<Performer>) {
         if (s.count == 0 && !s.parameterOpen && s.plain()) {
