@@ -131,6 +131,9 @@ inline std::size_t glyphRunEnd(const std::uint8_t* bytes, std::size_t at, std::s
         return static_cast<unsigned>(_mm_movemask_epi8(controls));
     };
     std::size_t n = at;
+    // A single glyph before the next control, as between cursor moves: no
+    // block to search.
+    if (length - n >= 2 && !isLineControl(bytes[n]) && isLineControl(bytes[n + 1])) return n + 1;
     while (length - n >= 16) {
         const unsigned mask = controlsAt(n);
         if (mask != 0) return n + static_cast<std::size_t>(__builtin_ctz(mask));
