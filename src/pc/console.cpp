@@ -218,7 +218,7 @@ public:
             return;
         }
         // Then absolute moves, the rest of what art sends.
-        if (s.final == CUP) {
+        if (s.final == CUP || s.final == HVP) {
             placeCursor(grid_, s.orDefault(0, 1) - 1, s.orDefault(1, 1) - 1);
             noteRow();
             return;
@@ -229,8 +229,6 @@ public:
             case CUD: placeCursor(grid_, row + s.orDefault(0, 1), column); break;
             case CUF: placeCursor(grid_, row, column + s.orDefault(0, 1)); break;
             case CUB: placeCursor(grid_, row, column - s.orDefault(0, 1)); break;
-            case CUP:
-            case HVP: placeCursor(grid_, s.orDefault(0, 1) - 1, s.orDefault(1, 1) - 1); break;
             case ED: eraseInDisplay(s.first()); break;
             case EL: eraseInLine(s.first()); break;
             case SCP:

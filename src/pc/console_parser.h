@@ -203,17 +203,14 @@ struct ShortList {
     unsigned length = 0;
 };
 
-// Reads the eight bytes of the write from `at`, if it holds them (reading
+// Reads the eight bytes at `bytes`, which the write must hold (reading
 // fewer near a write's end was measured to cost more than it saved). The
 // first byte from 0x40 up ends a sequence or breaks it; only an "m" there
 // makes a candidate. Bytes before it that would break the sequence do no
 // harm: a list is only ever known once the performer has been given it whole.
-inline ShortList shortList(const std::uint8_t* write, std::size_t at, std::size_t length) {
+inline ShortList shortList(const std::uint8_t* bytes) {
     if constexpr (std::endian::native != std::endian::little) return {};
-    const std::uint8_t* const bytes = write + at;
-    const std::size_t available = length - at;
-    std::uint64_t word = 0;
-    if (available < sizeof word) return {};
+    std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
     const std::uint64_t high = word & 0x4040404040404040ull;
     if (high == 0) return {};
@@ -239,8 +236,8 @@ template <typename Performer>
     // write holds eight more: the performer repeats what it did for it.
     ShortList list{};
     if constexpr (RemembersRenditions<Performer>) {
-        if (s.count == 0 && !s.parameterOpen && s.plain()) {
-            list = shortList(bytes, i, length);
+        if (s.count == 0 && !s.parameterOpen && s.plain() && length - i >= 8) {
+            list = shortList(bytes + i);
             if (list.bytes != 0) {
                 const int slot = listSlot(list.bytes);
                 if (parser.rememberedLists[slot] == list.bytes) {

@@ -24,8 +24,7 @@ void fillCells(TextGrid& grid, int fromIndex, int toIndex, Cell blank) {
 void scrollUp(TextGrid& grid, Cell blank) {
     const int rowCells = grid.columns;
     const int screenCells = rowCells * grid.rows;
-    const long startCell = grid.memoryCells > 0 ? grid.cells - grid.memory : 0;
-    if (grid.memoryCells > 0 && startCell + screenCells + rowCells <= grid.memoryCells) {
+    if (grid.memoryCells > 0 && (grid.cells - grid.memory) + screenCells + rowCells <= grid.memoryCells) {
         grid.cells += rowCells;
     } else {
         Cell* const start = grid.memoryCells > 0 ? grid.memory : grid.cells;
