@@ -122,13 +122,13 @@ FULL_CELL = [
     [(DARK, W, LG), (MEDIUM, W, LG), (LIGHT, W, LG)],
     [(FULL, W, BLACK), (DARK, W, LG), (MEDIUM, W, LG)],
     [(UPPER, DG, G), (UPPER, DG, G), (UPPER, DG, G)],
-    [(LIGHT, LGN, G), (FULL, G, BLACK), (FULL, G, BLACK)],
+    [(LIGHT, LGN, G), (FULL, G, BLACK), (LIGHT, DG, G)],
     [(MEDIUM, LGN, G), (LIGHT, LGN, G), (FULL, G, BLACK)],
     [(DARK, LGN, G), (MEDIUM, LGN, G), (LIGHT, LGN, G)],
 ]
 # Half cells: the colour of the upper pixel, of the lower pixel, and of a
 # side half (both pixels), by row and side.
-TOP_PX = [[W] * 3, [W, LG, LG], [W, LG, LG], [W, W, W],
+TOP_PX = [[W] * 3, [LG] * 3, [LG] * 3, [W, W, LG],
           [DG] * 3, [G] * 3, [LGN, G, G], [LGN, LGN, DG]]
 BOTTOM_PX = [[W] * 3, [W, LG, LG], [W, W, LG], [W, W, W],
              [G] * 3, [LGN, G, G], [LGN, LGN, DG], [LGN, LGN, DG]]
@@ -182,7 +182,14 @@ def draw_outline(cv, cells):
 
 
 def draw_glints(cv):
-    """A star on the o's crown, its rays in row 6 (the only art there)."""
+    """A star on the o's crown, its rays in row 6 (the only art there); a
+    smaller one on the M's shoulder; a light green spark in the reflection
+    of the a's bowl."""
+    cv.cell(7, 31, STROKE, DG)
+    cv.cell(7, 32, STROKE, W)
+    cv.cell(7, 33, FULL, W)
+    cv.cell(8, 33, UPPER, W, LG)
+    cv.cell(13, 15, FULL, LGN)
     cv.cell(6, 49, STROKE, LG)
     cv.cell(6, 50, LOWER, W)
     cv.cell(6, 51, STROKE, LG)
