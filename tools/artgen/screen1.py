@@ -64,7 +64,7 @@ M = [
     "##.]#[]#[.##",
     "##..####..##",
     "##..]##[..##",
-    "##...^^...##",
+    "##........##",
     "##........##",
 ]
 O = [
@@ -179,6 +179,10 @@ def draw_outline(cv, cells):
         nxt = (row, column + 1)
         if shape == "#" and nxt not in cells and column + 1 <= 79 and k not in (0, 4):
             cv.cell(row, column + 1, LEFT, DG)
+        elif shape == "[" and nxt not in cells:
+            char, fg, bg = cv.cells[(row, column)]
+            if fg < 8:  # a dark half can be the background of the outline
+                cv.cell(row, column, RIGHT, DG, fg)
 
 
 def draw_glints(cv):
