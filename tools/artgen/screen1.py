@@ -122,7 +122,7 @@ FULL_CELL = [
     [(DARK, W, LG), (MEDIUM, W, LG), (LIGHT, W, LG)],
     [(FULL, W, BLACK), (DARK, W, LG), (MEDIUM, W, LG)],
     [(UPPER, DG, G), (UPPER, DG, G), (UPPER, DG, G)],
-    [(LIGHT, LGN, G), (FULL, G, BLACK), (LIGHT, DG, G)],
+    [(FULL, G, BLACK), (LIGHT, DG, G), (MEDIUM, DG, G)],
     [(MEDIUM, LGN, G), (LIGHT, LGN, G), (FULL, G, BLACK)],
     [(DARK, LGN, G), (MEDIUM, LGN, G), (LIGHT, LGN, G)],
 ]
@@ -185,6 +185,13 @@ def draw_outline(cv, cells):
                 cv.cell(row, column, RIGHT, DG, fg)
 
 
+def draw_horizon(cv, cells):
+    row = TOP_ROW + 4
+    for column in range(3, 80):
+        if (row, column) not in cells and (row, column) not in cv.cells:
+            cv.cell(row, column, STROKE, DG)
+
+
 def draw_glints(cv):
     """A star on the o's crown, its rays in row 6 (the only art there); a
     smaller one on the M's shoulder; a light green spark in the reflection
@@ -205,6 +212,7 @@ def main():
     cv = Canvas(16, aspect=ASPECT_25)
     cells = draw_logo(cv)
     draw_outline(cv, cells)
+    draw_horizon(cv, cells)
     draw_glints(cv)
     letters = "P R E S E N T S"
     colours = [LGREEN, 0, GREEN, 0, GREEN, 0, DGREY, 0, DGREY, 0, GREEN, 0, GREEN, 0, LGREEN]
