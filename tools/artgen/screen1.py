@@ -68,14 +68,14 @@ M = [
     "##........##",
 ]
 O = [
-    "._#####_.",
-    "]#^...^#[",
-    "##.....##",
-    "##.....##",
-    "##.....##",
-    "##.....##",
-    "]#_..._#[",
-    ".^#####^.",
+    "._######_.",
+    "]#^....^#[",
+    "##......##",
+    "##......##",
+    "##......##",
+    "##......##",
+    "]#_...._#[",
+    ".^######^.",
 ]
 R = [
     "#######_..",
@@ -110,7 +110,7 @@ X = [
 
 TOP_ROW = 7  # the letters' top text row; the foot is row 14
 # Each letter and the column of its left edge.
-LETTERS = [(V, 3), (A, 15), (L, 25), (M, 33), (O, 46), (R, 56), (I, 67), (X, 70)]
+LETTERS = [(V, 3), (A, 14), (L, 24), (M, 32), (O, 45), (R, 56), (I, 67), (X, 70)]
 
 # The chrome, by the letter's text row k (0 top .. 7 foot) and the side of
 # the stroke: a full cell's glyph, foreground and background.
@@ -196,11 +196,11 @@ def draw_glints(cv):
     """A star on the o's crown, its rays in row 6 (the only art there); a
     smaller one on the M's shoulder; a light green spark in the reflection
     of the a's bowl."""
-    cv.cell(7, 31, STROKE, DG)
-    cv.cell(7, 32, STROKE, W)
-    cv.cell(7, 33, FULL, W)
-    cv.cell(8, 33, UPPER, W, LG)
-    cv.cell(13, 15, FULL, LGN)
+    cv.cell(7, 30, STROKE, DG)
+    cv.cell(7, 31, STROKE, W)
+    cv.cell(7, 32, FULL, W)
+    cv.cell(8, 32, UPPER, W, LG)
+    cv.cell(13, 14, FULL, LGN)
     cv.cell(6, 49, STROKE, LG)
     cv.cell(6, 50, LOWER, W)
     cv.cell(6, 51, STROKE, LG)
