@@ -35,7 +35,7 @@ V = [
     "..##...##..",
     "..]#[.]#[..",
     "...##.##...",
-    "...]###[...",
+    "....###....",
 ]
 A = [
     "._######_",
@@ -194,8 +194,7 @@ def draw_horizon(cv, cells):
 
 def draw_glints(cv):
     """A star on the o's crown, its rays in row 6 (the only art there); a
-    smaller one on the M's shoulder, a flash off the R's bowl; a light green spark in the reflection
-    of the a's bowl."""
+    smaller one on the M's shoulder, a flash off the R's bowl."""
     cv.cell(7, 30, STROKE, DG)
     cv.cell(7, 31, STROKE, W)
     cv.cell(7, 32, FULL, W)
@@ -203,7 +202,6 @@ def draw_glints(cv):
     cv.cell(7, 63, FULL, W)
     cv.cell(7, 64, STROKE, W)
     cv.cell(7, 65, STROKE, DG)
-    cv.cell(13, 14, FULL, LGN)
     cv.cell(6, 49, STROKE, LG)
     cv.cell(6, 50, LOWER, W)
     cv.cell(6, 51, STROKE, LG)
