@@ -14,7 +14,10 @@ hard horizon at the middle of the letters, and below it a darker
 reflection of green ground brightening to light green at the foot. Dark
 grey is kept for the horizon line, the shaded sides and the outline, so the
 logo's two ramps (grey, green) are PRESENTS's own colours. Light comes from
-the upper left: a stem's left column is lit, its right column shaded.
+the upper left: a stem's left column is lit, its right column shaded and
+edged with a dark grey half column. A thin dark grey line carries the
+horizon through the gaps and counters from column 3 to 79, and a few
+glints (0xC4 rays) flash off the letters' top corners.
 
 What the records need: row 6 is written into the first record, after the
 clear and the moves down to it, so it holds only the glint over the o;
@@ -38,8 +41,8 @@ V = [
     "....###....",
 ]
 A = [
-    "._######_",
-    ".]^...^##",
+    ".._#####_",
+    "..]^..^##",
     ".......##",
     "_########",
     "##^...^##",
