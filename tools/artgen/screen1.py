@@ -11,7 +11,8 @@ capitals.
 
 The chrome is the classic one: a light sky of white over light grey above a
 hard horizon at the middle of the letters, and below it a darker
-reflection of green ground brightening to light green at the foot. Dark
+reflection of green ground, darkest under the horizon, with light green
+coming in only at the foot. Dark
 grey is kept for the horizon line, the shaded sides and the outline, so the
 logo's two ramps (grey, green) are PRESENTS's own colours. Light comes from
 the upper left: a stem's left column is lit, its right column shaded and
@@ -126,17 +127,17 @@ FULL_CELL = [
     [(FULL, W, BLACK), (DARK, W, LG), (MEDIUM, W, LG)],
     [(UPPER, DG, G), (UPPER, DG, G), (UPPER, DG, G)],
     [(FULL, G, BLACK), (LIGHT, DG, G), (MEDIUM, DG, G)],
-    [(MEDIUM, LGN, G), (LIGHT, LGN, G), (FULL, G, BLACK)],
+    [(LIGHT, LGN, G), (FULL, G, BLACK), (LIGHT, DG, G)],
     [(DARK, LGN, G), (MEDIUM, LGN, G), (LIGHT, LGN, G)],
 ]
 # Half cells: the colour of the upper pixel, of the lower pixel, and of a
 # side half (both pixels), by row and side.
 TOP_PX = [[W] * 3, [LG] * 3, [LG] * 3, [W, W, LG],
-          [DG] * 3, [G] * 3, [LGN, G, G], [LGN, LGN, DG]]
+          [DG] * 3, [G] * 3, [G] * 3, [LGN, G, G]]
 BOTTOM_PX = [[W] * 3, [W, LG, LG], [W, W, LG], [W, W, W],
-             [G] * 3, [LGN, G, G], [LGN, LGN, DG], [LGN, LGN, DG]]
+             [G] * 3, [G] * 3, [LGN, G, G], [LGN, LGN, DG]]
 SIDE_PX = [[W, LG, LG], [W, LG, LG], [W, LG, LG], [W, W, LG],
-           [G] * 3, [LGN, G, G], [LGN, G, G], [LGN, LGN, DG]]
+           [G] * 3, [G] * 3, [LGN, G, G], [LGN, G, DG]]
 
 
 def cell_map():
