@@ -7,7 +7,7 @@ wide, bars one cell high, bowls and corners rounded with upper and lower
 half blocks, diagonals stepped with half blocks (the V's arms with side
 halves, the R's leg and the X's bars with a lower and an upper half on each
 side of a full block). The lower-case a, o and i stand as high as the
-capitals.
+capitals, the i's dot standing over them in row 6.
 
 The chrome is the classic one: a light sky of white over light grey above a
 hard horizon at the middle of the letters, and below it a darker
@@ -21,7 +21,8 @@ horizon through the gaps and counters from column 3 to 79, and a few
 glints (0xC4 rays) flash off the letters' top corners.
 
 What the records need: row 6 is written into the first record, after the
-clear and the moves down to it, so it holds only the glint over the o;
+clear and the moves down to it (about 36 bytes are left for it), so it
+holds only the glint over the o and the i's dot, in as few colours;
 row 15 stays empty, because the quoted PRESENTS record starts with the move
 to row 15 and then to row 16; the last glyph of row 14 is a bright colour
 on black other than light green, so that P needs only its colour.
@@ -92,8 +93,8 @@ R = [
     "##.....^#_",
 ]
 I = [
-    "##",
     "^^",
+    "##",
     "##",
     "##",
     "##",
@@ -206,10 +207,12 @@ def draw_glints(cv):
     cv.cell(7, 63, FULL, W)
     cv.cell(7, 64, STROKE, W)
     cv.cell(7, 65, STROKE, DG)
-    cv.cell(6, 49, STROKE, LG)
+    cv.cell(6, 49, STROKE, DG)
     cv.cell(6, 50, LOWER, W)
-    cv.cell(6, 51, STROKE, LG)
-    cv.cell(6, 52, STROKE, DG)
+    cv.cell(6, 51, STROKE, W)
+    # The i's dot stands over the capitals' line.
+    cv.cell(6, 67, LOWER, W)
+    cv.cell(6, 68, LOWER, W)
     cv.cell(7, 50, FULL, W)
 
 
