@@ -191,6 +191,8 @@ def draw_outline(cv, cells):
 
 
 def draw_horizon(cv, cells):
+    """The horizon line carried on through the gaps and counters, from the
+    V's left to the X's right, just under the letters' dark grey line."""
     row = TOP_ROW + 4
     for column in range(3, 80):
         if (row, column) not in cells and (row, column) not in cv.cells:
@@ -198,8 +200,8 @@ def draw_horizon(cv, cells):
 
 
 def draw_glints(cv):
-    """A star on the o's crown, its rays in row 6 (the only art there); a
-    smaller one on the M's shoulder, a flash off the R's bowl."""
+    """A star on the o's crown, its rays in row 6 (the only art there with
+    the i's dot); smaller rays off the M's shoulder and the R's bowl."""
     cv.cell(7, 30, STROKE, DG)
     cv.cell(7, 31, STROKE, W)
     cv.cell(7, 32, FULL, W)
