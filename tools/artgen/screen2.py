@@ -98,12 +98,12 @@ def earth(x, y, top):
     """The earth's tone: lit on the crest and towards the moon, shading to
     black at the picture's edges, downwards and in the tree's shadow."""
     depth = y - top
-    v = 3.3 - max(0, depth - 5) * 0.16 + (x - 40) * 0.012
+    v = 3.3 - max(0, depth - 3 - maps.SOIL[x]) * 0.16 + (x - 40) * 0.012
     edge = min(x, 79 - x)
     v -= max(0, 16 - edge) * 0.16
     if 6 <= x <= 25 and depth < 9:
         v -= 0.9  # the tree's shadow, cast away from the moon
-    return "e" if v >= 3.0 and depth < 5 else "n" if v >= 3.0 else "n" if v >= 2.2 else "a" if v >= 1.5 else "A" if v >= 0.8 else "k"
+    return "e" if v >= 3.0 and depth < 3 else "n" if v >= 3.0 else "n" if v >= 2.2 else "a" if v >= 1.5 else "A" if v >= 0.8 else "k"
 
 
 def ground(px):
@@ -196,6 +196,7 @@ def main():
     ground(px)
     px.place(maps.MOON)
     px.place(maps.BOUGH)
+    px.place(maps.OWL)
     crowns = maps.CROWNS
     for name, x, y, darker in crowns[0]:
         px.place((x, y, maps.CLUMPS[name]), darker)
@@ -205,6 +206,8 @@ def main():
         crown_body(px, crown)
         for name, x, y, darker in crown:
             px.place((x, y, maps.CLUMPS[name]), darker)
+    for root in maps.ROOTS:
+        px.place(root)
     for x, y, lines in maps.STONES:
         px.place((x, y, lines))
     for name, x in maps.TUFT_PLACES:
