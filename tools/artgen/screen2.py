@@ -37,14 +37,17 @@ MOON_CX, MOON_CY, MOON_R = 67.5, 90.0, 14.0
 
 # A cloud streak drifting in from the right, rows 19-22: row 21 runs to
 # column 80, rows 20 and 22 stop short of it.
-CLOUD = (40, 37, [
-    "                  hhhhhhh",
-    "          hhhhHHHHbbbbbbHHhhh",
-    "      hhhHHHbbbbbbbbbbbbbbbHHHhhh",
-    "   hhHHbbbbbbbbbbbbbbbbbbbbbbbbHHHHhhhh",
-    "hhHHHbbbbbbbbbbbbbbbbbbbbbbbbbbbbHHHHhhh",
-    "  hhhHHHHbbbbbbbbbbbbbbbbHHHHhhh",
-    "        hhhhhHHHHHHHhhhhh",
+CLOUD = (36, 34, [
+    "                    hhhh",
+    "               hhhHHHHHHh     hhh",
+    "            hhHHHbbbbbHHHh  hHHHHh",
+    "         hhhHHbbbbbbbbbbbHHhHHbbHHh",
+    "      hhhHHHbbbbbbbbbbbbbbbbbbbbbbHHh",
+    "    hhHHHbbbbbbbbbbbbbbbbbbbbbbbbbbbHHh",
+    "  hhHHHbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbHHHhh",
+    "hhhHHHHHbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbHHHHhh",
+    "   hhhhHHHHHHHHbbbbbbbbbbbbbbHHHHHHHhhhh",
+    "          hhhhhhhhhhhhhhhhhhhhhh",
 ])
 WISP = (4, 24, [
     "     hhhhhhh",
@@ -77,6 +80,18 @@ class Pixels:
                     ch = LEAF[level]
                 if only_on is None or self.get(x0 + dx, y0 + dy) in only_on:
                     self.put(x0 + dx, y0 + dy, ch)
+
+
+def root_shadow(px):
+    """Between the roots at the trunk's foot the far hills give way to the
+    dark of the mound's shadow."""
+    bark = set("kaneY")
+    for y in range(114, 128):
+        row = px.p[y]
+        for x in range(12, 50):
+            if row[x] in "hHb" and any(row[x - d] in bark for d in range(1, 6)) \
+                    and any(row[x + d] in bark for d in range(1, 6) if x + d < COLUMNS):
+                row[x] = "k"
 
 
 def crown_body(px, crown):
@@ -202,6 +217,8 @@ def main():
         px.place((x, y, maps.CLUMPS[name]), darker)
     px.place(maps.CENTRE_LIMB)
     px.place(maps.TRUNK)
+    px.place(maps.KNOT)
+    root_shadow(px)
     for crown in crowns[1:]:
         crown_body(px, crown)
         for name, x, y, darker in crown:
@@ -215,6 +232,8 @@ def main():
         px.place((x, maps.GROUND_TOP[x] - len(lines) + 1, lines))
     px.place(CLOUD)
     px.place(WISP)
+    for star in maps.BIG_STARS:
+        px.place(star)
     for x, y, c in maps.STARS:
         if px.get(x, y) == ".":
             px.put(x, y, c)

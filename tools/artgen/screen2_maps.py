@@ -486,6 +486,21 @@ RIDGE_TOP = [
     113, 114, 114, 113, 113, 112, 112, 113, 114, 114,
 ]
 
+# A knot in the bark, its lower lip catching the light.
+KNOT = (32, 108, [
+    " kk ",
+    "kkkk",
+    "kkkk",
+    " nY ",
+])
+
+# Three brighter stars, each with its own glint.
+BIG_STARS = [
+    (13, 55, [" l ", "dWd", " d "]),
+    (45, 59, [" d ", "lWl", " l ", " d "]),
+    (75, 61, ["  d", "dWl", " l "]),
+]
+
 # Stars: (column 0-79, pixel row, colour letter).
 STARS = [
     (33, 10, "l"), (12, 14, "W"), (70, 16, "W"), (5, 22, "d"), (48, 18, "l"), (58, 26, "d"), (24, 30, "W"),
