@@ -529,4 +529,7 @@ SIDES = [
     (48, 56, "G", "k"), (52, 56, "g", "k"),
     # the trunk's shadowed edge
     (50, 29, "k", "n"), (55, 26, "k", "n"), (57, 25, "k", "n"), (58, 24, "k", "n"),
+    # single blades of the tufts, half a column thin
+    (62, 22, "G", "k"), (64, 12, "G", "k"), (65, 54, "G", "k"), (67, 77, "G", "k"), (66, 6, "k", "G"),
+    (65, 7, "k", "g"),
 ]
