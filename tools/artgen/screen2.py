@@ -223,6 +223,8 @@ def main():
         crown_body(px, crown)
         for name, x, y, darker in crown:
             px.place((x, y, maps.CLUMPS[name]), darker)
+    for sprig in maps.SPRIGS:
+        px.place(sprig, only_on=".")
     for root in maps.ROOTS:
         px.place(root)
     for x, y, lines in maps.STONES:

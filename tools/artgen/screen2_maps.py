@@ -363,6 +363,14 @@ CROWNS = [
      ("Q14", 43, 88, 0)],
 ]
 
+# Leaf tips breaking the crowns' rims: lit ones on top, dark ones hanging
+# from the shadowed undersides.
+SPRIGS = [
+    (6, 78, [" 5", "4 "]), (21, 78, ["5 ", "45"]), (41, 72, [" 4", "2 "]), (55, 76, ["5", "4"]),
+    (0, 90, ["1 ", "11"]), (6, 114, ["11", " 1"]), (12, 114, ["1", " 1"]), (41, 105, ["1 ", "11", " 1"]),
+    (51, 104, [" 1", "1 "]),
+]
+
 # The middle limb, up from the fork into the crown behind.
 CENTRE_LIMB = (26, 80, [
     " kk  ",
