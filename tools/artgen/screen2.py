@@ -128,7 +128,7 @@ def ground(px):
         # the dark.
         for y in range(rt, HEIGHT):
             d = y - rt
-            px.put(x, y, "b" if d < 1 else "H" if d < 2 else "h")
+            px.put(x, y, "b" if d < 1 else "H" if d < 2 else "h" if d < 9 else "k")
         top = maps.GROUND_TOP[x]
         for y in range(top, HEIGHT):
             # One tone a cell, taken at its lower pixel, so the shades stay whole.
