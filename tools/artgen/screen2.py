@@ -1,7 +1,9 @@
 """Screen 2: an old oak on a mound under the full moon.
 
 Everything is drawn by hand as pixel maps in screen2_maps.py: the moon, the
-bare bough across it, the trunk, each leaf clump, the stones and the tufts.
+bare bough across it and the owl on it, the trunk, each leaf clump (placed
+a step or two darker where a crown turns from the moon), the stones, the
+tufts and roots, and the half-column steps placed cell by cell.
 This script only lays them back to front, fills the night sky's glow (a ramp
 of blue quarter and half shades around the moon and over the horizon) and the
 earth's shading (black, brown, yellow, darker at the picture's edges and in
