@@ -227,6 +227,8 @@ def main():
             px.place((x, y, maps.CLUMPS[name]), darker)
     for sprig in maps.SPRIGS:
         px.place(sprig, only_on=".")
+    for bit in maps.GROUND_BITS:
+        px.place(bit)
     for root in maps.ROOTS:
         px.place(root)
     for x, y, lines in maps.STONES:

@@ -417,6 +417,15 @@ STONES = [
     ]),
 ]
 
+# Hollows in the mound, their far lip catching the light, and pebbles.
+GROUND_BITS = [
+    (34, 130, [" aaaaaa ", " aaaaaa ", "  eeee  ", "  eeee  "]),
+    (50, 134, ["aaaaa", "aaaaa", " eee", " eee"]),
+    (27, 136, [" kk ", "kdlk", " kk "]),
+    (45, 138, ["kk ", "dlk", "kk "]),
+    (64, 134, [" kkk", "kdlW", " kkk"]),
+]
+
 # Tufts of grass, each its own, standing on the ground (their last line on
 # the crest).
 TUFTS = {
