@@ -532,6 +532,8 @@ SIDES = [
     # the moon's limb, both sides
     (41, 61, "b", "l"), (43, 60, "b", "l"), (48, 60, "b", "l"), (49, 61, "b", "l"), (50, 62, "b", "l"),
     (41, 75, "W", "b"), (43, 76, "W", "b"), (48, 76, "W", "b"), (49, 75, "W", "b"), (50, 74, "W", "b"),
+    # the owl's sides
+    (44, 71, "k", "W"), (47, 65, "W", "k"),
     # the trunk's lit edge
     (53, 39, "Y", "k"), (54, 38, "Y", "k"), (55, 38, "Y", "k"), (57, 39, "Y", "k"),
     # where the limbs meet the trunk
