@@ -1,0 +1,554 @@
+"""Screen 2's forms, drawn by hand on the half-block grid (one letter a
+pixel, two pixels a text row, a pixel about 1.7 times wider than high).
+A space lets what is beneath show through.
+
+Letters: k black, b blue, l light grey, W white, d dark grey, g green,
+G light green, Y yellow, n brown; shades (a cell whose two pixels carry the
+same shade letter becomes that shade glyph): a = brown half over black,
+e = yellow quarter over brown, E = yellow half over brown, w = white half
+over light grey. Foliage is drawn in levels 0-5 (black, green half over
+black, green, light green half over green, light green, yellow) so a clump
+further back can be drawn a step or two darker."""
+
+# The full moon, lit from the right: its left limb and seas in light grey.
+MOON = (59, 76, [
+    "      lWWWW      ",
+    "     lWWWWWW     ",
+    "    llWWWWWWW    ",
+    "   llWWWWWWWWW   ",
+    "  llWWWwwWWWWWW  ",
+    "  lWWWwllwWWWWW  ",
+    " llWWwllllwWWWWW ",
+    " lWWWwlllllwWWWW ",
+    " lWWWWwlllwWWWWW ",
+    "llWWWWWwwWWWWWWWW",
+    "lwWWWWWWWWWWwWWWW",
+    "lwWWWWWWWWWwlwWWW",
+    "lwlWWWWWWWWllwWWW",
+    "lllwWWWWWWWWwWWWW",
+    "lllwWWWWWWWWWWWWW",
+    "lwllwWWWWWWWWWWWW",
+    "llwlWWWWWwllWWWWW",
+    "llWWWWWWwllllWWWW",
+    "llWWWWWWwlllwWWWW",
+    " llWWWWWWwwWWWWW ",
+    " llWWWWWWWWWWWWW ",
+    " lllWWWWWWWWWWWW ",
+    "  lllWWWWWWWWWW  ",
+    "  llllWWWWWWWWW  ",
+    "   llllWWWWWWW   ",
+    "    llllWWWWW    ",
+    "     llllWWW     ",
+    "      lllll      ",
+])
+
+# A bare bough leaving the right-hand crown and crossing the moon, and an
+# owl sitting on it: black against the white, its eyes two yellow points.
+BOUGH = (50, 92, [
+    "                          k  ",
+    "                   kk    kk k",
+    "                    kkk kkkk ",
+    "              kkkkkkkkkkkk   ",
+    "      kkkkkkkkkkkkkkkkk k    ",
+    "  kkkkkkkkkkkkkkkkk     kk   ",
+    "kkkkkkkkkkkk   kk            ",
+    "kkkkkkk         kk           ",
+    "kkk              k           ",
+])
+OWL = (64, 82, [
+    " k  k ",
+    " kkkk ",
+    "kkkkkk",
+    "kYkkYk",
+    "kkkkkk",
+    "kkkkkk",
+    "kkkkkkk",
+    "kkkkkkk",
+    "kkkkkkk",
+    " kkkkkk",
+    " kkkkk",
+    "  kkk ",
+    "  k k ",
+])
+
+# The trunk and its three limbs, lit from the right (the moon's side):
+# shadowed bark as half brown over black, the lit edge yellow, furrows
+# black; the roots grip the mound.
+TRUNK = (14, 92, [
+    "              knek          kneYk   ",
+    "              knek         kneYk    ",
+    "  kaek        kanek       kaneYk    ",
+    "   kaek       kaneYk     kaneYk     ",
+    "   kaaek      kanek     kaanek      ",
+    "    kaaek     kaanek   kaaneYk      ",
+    "     kaaek    kaanek  kaanek        ",
+    "      kaanek  kaanekkkaaneYk        ",
+    "       kaanekkaaneYkaannek          ",
+    "        kaanekaanekaaneEYk          ",
+    "         kaannaaneYaaneEYk          ",
+    "          kaannaannaaneEYk          ",
+    "          kaannnnnnnneEYk           ",
+    "           kaannnnnnneEYk           ",
+    "           kaannnnnneEYk            ",
+    "           kaannknnneEYk            ",
+    "           kaannkanneEYk            ",
+    "           kaannkanneEYk            ",
+    "          kaannnkaanneEYk           ",
+    "          kaannnkaannneEYk          ",
+    "          kaannnkannneEYk           ",
+    "          kaannnnkanneEYk           ",
+    "         kaannnnnkanneEYk           ",
+    "         kaannnnnkanneEYk           ",
+    "        kaannnnnnkanneEYk           ",
+    "       kaannannnnkanneeeYk          ",
+    "      kaannannnnnkannneEYk          ",
+    "     kaannkaannnnnkanneeeYk         ",
+    "    kaannk kaannnnkannneeeYk        ",
+    "   kaank   kaannnnkkannnkeeYk       ",
+    "  kaak    kaannnnk kaannk keeYk     ",
+    " kaak     kaannnk   kaank  keeYk    ",
+    "kak      kaannk     kaannk  kneYk   ",
+    "kk       kaank       kaank   kk     ",
+    "        kaak          kak           ",
+    "        kk             kk           ",
+])
+
+# Leaf clumps, each drawn on its own: lit on the upper right, yellow at the
+# tips, a few darker leaves inside, darker to the lower left, a black seam
+# under it. Drawn taller than wide, as a pixel is wider than high.
+CLUMPS = {
+    "Q1": [
+        "     45 5     ",
+        "   24445455   ",
+        "  2444444455  ",
+        "  2444444455  ",
+        " 224434444455 ",
+        " 2444444434445",
+        " 2444444434445",
+        "22443444444445",
+        "22444444444444",
+        "22444444444444",
+        "1224444434444 ",
+        "12234444444443",
+        "12234444444443",
+        "11223444444432",
+        "1122333443432 ",
+        "1122333443432 ",
+        " 11222233322  ",
+        "  111222211   ",
+        "     0000     ",
+    ],
+    "Q2": [
+        "   455   ",
+        "  244455 ",
+        " 22444455",
+        " 22444455",
+        " 24434445",
+        "224444444",
+        "224444444",
+        "224444344",
+        "122444443",
+        "122444443",
+        "122344443",
+        "112233432",
+        "112233432",
+        " 11222221",
+        "  111211 ",
+        "   000   ",
+    ],
+    "Q3": [
+        "   45     455   ",
+        "  24445  24445 5",
+        " 2244444244444 5",
+        " 2244444244445  ",
+        " 224432444344455",
+        "2244423444444445",
+        "2244444444324445",
+        "2244444444234444",
+        "1224434444444443",
+        "1224423444434443",
+        "1223444344324443",
+        "1122344444234432",
+        "1122344434444432",
+        " 112233344433322",
+        "  1112223332221 ",
+        "   111122221 1  ",
+        "      0000      ",
+    ],
+    "Q4": [
+        "  455  ",
+        " 24445 ",
+        "2244445",
+        "2244445",
+        "2244344",
+        "1224444",
+        "1224444",
+        "1223443",
+        "112233 ",
+        " 11221 ",
+        "  000  ",
+    ],
+    "Q5": [
+        "  445     ",
+        " 24444 5  ",
+        "2244444455",
+        "2244444455",
+        "22444434445",
+        "22444444444",
+        "22444444444",
+        "12434444444",
+        "12244444443",
+        "12244444443",
+        "11223444432",
+        "11122334322",
+        "11122334322",
+        " 11112222 ",
+        "   11111  ",
+        "    000   ",
+    ],
+    "Q6": [
+        "    4 455     ",
+        "  244444455   ",
+        " 22444444444 5",
+        " 22444444444 5",
+        "2244443444445 ",
+        "22444444444443",
+        "22444444444443",
+        "12234444344432",
+        "11222334443322",
+        "11222334443322",
+        " 1112222333221",
+        "  11111222211 ",
+        "     000000   ",
+    ],
+    "Q7": [
+        "    45    ",
+        "   24455 5",
+        "  2444445 ",
+        "  2443445 ",
+        " 224423455",
+        " 224444444",
+        " 224444324",
+        "2244444234",
+        "2234434445",
+        "2234423444",
+        "1224444343",
+        "1222344443",
+        "1222343243",
+        "1122233432",
+        " 112222221",
+        "  1111111 ",
+        "    000   ",
+    ],
+    "Q8": [
+        "  45  ",
+        " 2445 ",
+        "224445",
+        "224445",
+        "224344",
+        "122444",
+        "122444",
+        "122343",
+        "11222 ",
+        " 1111 ",
+        "  00  ",
+    ],
+    "Q9": [
+        "      4455 5      ",
+        "   2244444455     ",
+        "  224444444444 5  ",
+        "  224444444444 5  ",
+        " 22444344444444 5 ",
+        " 224444444434444  ",
+        " 224444444434444  ",
+        "2244444444444444  ",
+        "22344444444444443 ",
+        "22344444444444443 ",
+        "12234443444444443 ",
+        "11223344444443332 ",
+        "11223344444443332 ",
+        " 1122233334443322 ",
+        "  11122222333221  ",
+        "     111122211    ",
+    ],
+    "Q10": [
+        "   4 5   ",
+        "  24455 5",
+        " 2244445 ",
+        " 2243445 ",
+        "22442345 ",
+        "224444444",
+        "224443244",
+        "122444234",
+        "122344443",
+        "122343243",
+        "112233432",
+        " 11122221",
+        "   11 11 ",
+        "    00   ",
+    ],
+    "Q11": [
+        "    445  5   ",
+        "  22444455   ",
+        " 2244444445  ",
+        " 2244444445  ",
+        " 24443444455 ",
+        "224444444444 ",
+        "224444444444 ",
+        "2244444444445",
+        "1224434444443",
+        "1224434444443",
+        "1223444444432",
+        "1122334443322",
+        "1122334443322",
+        " 1122223332  ",
+        "   1111221   ",
+        "     000     ",
+    ],
+    "Q13": [
+        "    4455    ",
+        "  22444455  ",
+        " 2244434445 ",
+        " 2244434445 ",
+        "22444444444 ",
+        "224444444445",
+        "224444444445",
+        "122344444443",
+        "112234443432",
+        "112234443432",
+        " 11222333322",
+        "  11112222  ",
+        "    0000    ",
+    ],
+    "Q14": [
+        "  45 5    ",
+        " 2444455 5",
+        "224344445 ",
+        "224234445 ",
+        "2244444325",
+        "1224444234",
+        "1224344443",
+        "1122234432",
+        " 11223332 ",
+        "  111 21  ",
+        "   000    ",
+    ],
+    "Q12": [
+        "   45 5",
+        "  2445 ",
+        " 224445",
+        " 224325",
+        "2244234",
+        "2243444",
+        "2242344",
+        "1224443",
+        "1122343",
+        "1122323",
+        " 11222 ",
+        "  11 1 ",
+        "   00  ",
+    ],
+}
+
+# Where each clump sits (its top left pixel) and how many steps darker it
+# is drawn: the crown behind first, then the two in front, back to front.
+CROWNS = [
+    # the crown behind, between and above the two in front
+    [("Q9", 15, 68, 2), ("Q11", 29, 66, 2), ("Q5", 38, 70, 1)],
+    # the left crown
+    [("Q8", 0, 94, 2), ("Q6", 3, 102, 2), ("Q4", 18, 98, 1), ("Q1", 2, 80, 1), ("Q7", 15, 80, 0),
+     ("Q13", 8, 94, 1)],
+    # the right crown
+    [("Q2", 38, 90, 1), ("Q12", 49, 92, 0), ("Q3", 35, 74, 0), ("Q10", 49, 78, 0),
+     ("Q14", 43, 88, 0)],
+]
+
+# Leaf tips breaking the crowns' rims: lit ones on top, dark ones hanging
+# from the shadowed undersides.
+SPRIGS = [
+    (6, 78, [" 5", "4 "]), (21, 78, ["5 ", "45"]), (41, 72, [" 4", "2 "]), (55, 76, ["5", "4"]),
+    (0, 90, ["1 ", "11"]), (6, 114, ["11", " 1"]), (12, 114, ["1", " 1"]), (41, 105, ["1 ", "11", " 1"]),
+    (51, 104, [" 1", "1 "]),
+]
+
+# The middle limb, up from the fork into the crown behind.
+CENTRE_LIMB = (26, 80, [
+    " kk  ",
+    " knk ",
+    " knk ",
+    "kanek",
+    "kanek",
+    "kanek",
+    " kanek",
+    " kanek",
+    " kanek",
+    "  kanek",
+    "  kanek",
+    "  kanek",
+])
+
+STONES = [
+    # in the tree's shadow: half sunk, moss on its crown, no white on it
+    (4, 133, [
+        "    kgGgk     ",
+        "  kkgddGgkk   ",
+        " kddddlldddk  ",
+        "kdddddllllldk ",
+        "kddddddllldk  ",
+        "kkdddddddddk  ",
+        " kkddddddkk   ",
+        "   kkkkkk     ",
+    ]),
+    (55, 138, [
+        "      kkkkkkk      ",
+        "    kkdlllllWWkk   ",
+        "  kkddllllllllWWk  ",
+        " kdddddlklllllllWk ",
+        "kdddddddklllllllllk",
+        "kkdddddddkdddlllllk",
+        "  kkkdddddddddddkk ",
+        "     kkkkkkkkkkk   ",
+    ]),
+    (43, 128, [
+        " kkkk ",
+        "kdllWk",
+        "kddlk ",
+        " kkk  ",
+    ]),
+]
+
+# Hollows in the mound, their far lip catching the light, and pebbles.
+GROUND_BITS = [
+    (34, 130, [" aaaaaa ", " aaaaaa ", "  eeee  ", "  eeee  "]),
+    (50, 134, ["aaaaa", "aaaaa", " eee", " eee"]),
+    (27, 136, [" kk ", "kdlk", " kk "]),
+    (45, 138, ["kk ", "dlk", "kk "]),
+    (64, 134, [" kkk", "kdlW", " kkk"]),
+]
+
+# Tufts of grass, each its own, standing on the ground (their last line on
+# the crest).
+TUFTS = {
+    "a": [" G  ", " G G", "gGgG"],
+    "b": ["  G  ", "G g G", "gGgGg"],
+    "c": ["G ", "gG"],
+    "d": ["   G  ", " G Gg ", "gGgGGg"],
+    "e": ["g  ", "gG ", "gGg"],
+    "f": [" g G ", "gG Gg", "gGgGg"],
+    "h": ["  g", "G g", "gGg"],
+    "i": [" G", "gG", "gg"],
+}
+TUFTS.update({
+    "j": ["  G   ", " gG  G", "gGgg Gg", "ggGgGGg"],
+    "k": ["g    ", "gg G ", " gGGg"],
+    "l": [" G ", "gG ", "gGg", "ggG"],
+    "m": ["    g", "G   g", "Gg gG", "gGgGg"],
+})
+TUFT_PLACES = [("a", 10), ("c", 15), ("b", 19), ("e", 36), ("d", 40), ("h", 47), ("i", 52), ("f", 55),
+               ("c", 63), ("a", 67), ("e", 71), ("i", 4), ("j", 59), ("k", 30), ("l", 75), ("m", 44),
+               ("k", 6)]
+
+# Roots running out over the mound from the trunk's foot.
+ROOTS = [
+    (38, 124, [
+        "kk            ",
+        "nekk          ",
+        "knneekk       ",
+        " kknnneekk    ",
+        "   kkknnnekk  ",
+        "      kkknnek ",
+        "         kknk ",
+        "           k  ",
+    ]),
+    (7, 124, [
+        "             kk",
+        "           kkan",
+        "        kkaaank",
+        "     kkaaannkk ",
+        "   kkaannkk    ",
+        "  kaankk       ",
+        " kank          ",
+        "  kk           ",
+    ]),
+]
+
+# The mound under the tree and the ridge far behind, as the pixel row of
+# their top edge at each column.
+GROUND_TOP = [
+    136, 135, 134, 133, 132, 131, 130, 130, 129, 128,
+    128, 127, 127, 126, 126, 126, 125, 125, 125, 124,
+    124, 124, 124, 124, 124, 124, 124, 124, 124, 124,
+    124, 124, 125, 125, 125, 126, 126, 126, 127, 127,
+    127, 128, 128, 128, 128, 129, 129, 129, 129, 130,
+    130, 130, 130, 130, 131, 131, 131, 131, 131, 132,
+    132, 132, 132, 132, 132, 133, 133, 133, 133, 133,
+    133, 134, 134, 134, 134, 135, 135, 135, 136, 136,
+]
+# How far each column's earth keeps its brown before it shades off: the
+# lower edge of the lit ground wanders instead of following the crest.
+SOIL = [
+    2, 2, 2, 3, 3, 3, 3, 2, 2, 2, 2, 3, 3, 4, 4, 4, 5, 5, 5, 5,
+    5, 6, 6, 6, 6, 6, 6, 5, 5, 5, 4, 4, 4, 4, 4, 5, 5, 5, 5, 4,
+    4, 4, 3, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 4, 4, 4, 3, 3, 3, 3,
+    3, 4, 4, 4, 4, 4, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1,
+]
+RIDGE_TOP = [
+    118, 117, 117, 116, 116, 115, 115, 115, 116, 116,
+    117, 117, 118, 118, 119, 119, 120, 120, 121, 121,
+    121, 122, 122, 122, 122, 122, 122, 122, 122, 122,
+    121, 120, 119, 118, 118, 117, 116, 116, 115, 114,
+    114, 113, 113, 112, 112, 111, 111, 111, 112, 112,
+    113, 113, 114, 114, 113, 112, 111, 110, 110, 109,
+    109, 108, 108, 109, 109, 110, 111, 112, 112, 113,
+    113, 114, 114, 113, 113, 112, 112, 113, 114, 114,
+]
+
+# A knot in the bark, its lower lip catching the light.
+KNOT = (32, 108, [
+    " kk ",
+    "kkkk",
+    "kkkk",
+    " nY ",
+])
+
+# Three brighter stars, each with its own glint.
+BIG_STARS = [
+    (13, 55, [" l ", "dWd", " d "]),
+    (45, 59, [" d ", "lWl", " l ", " d "]),
+    (75, 61, ["  d", "dWl", " l "]),
+]
+
+# Stars: (column 0-79, pixel row, colour letter).
+STARS = [
+    (33, 10, "l"), (12, 14, "W"), (70, 16, "W"), (5, 22, "d"), (48, 18, "l"), (58, 26, "d"), (24, 30, "W"),
+    (76, 30, "l"), (40, 34, "d"), (2, 40, "W"), (64, 42, "l"), (17, 44, "d"), (30, 48, "l"), (52, 50, "W"),
+    (8, 56, "l"), (44, 58, "W"), (72, 56, "d"), (20, 60, "d"), (60, 62, "l"), (3, 70, "W"), (49, 64, "d"),
+    (12, 74, "l"), (78, 72, "W"), (55, 74, "d"), (2, 90, "d"), (77, 100, "l"), (50, 104, "d"),
+]
+
+# Half-column steps placed by hand where an edge runs steeply: (row,
+# column, colour of the left half, colour of the right half).
+SIDES = [
+    # the moon's limb, both sides
+    (41, 61, "b", "l"), (43, 60, "b", "l"), (48, 60, "b", "l"), (49, 61, "b", "l"), (50, 62, "b", "l"),
+    (41, 75, "W", "b"), (43, 76, "W", "b"), (48, 76, "W", "b"), (49, 75, "W", "b"), (50, 74, "W", "b"),
+    # the owl's sides
+    (44, 71, "k", "W"), (47, 65, "W", "k"),
+    # the trunk's lit edge
+    (53, 39, "Y", "k"), (54, 38, "Y", "k"), (55, 38, "Y", "k"), (57, 39, "Y", "k"),
+    # where the limbs meet the trunk
+    (52, 37, "n", "k"), (57, 36, "n", "k"), (61, 32, "n", "k"),
+    # the left edges of lit clumps in the crowns
+    (39, 45, "g", "G"), (41, 38, "g", "G"), (42, 6, "g", "G"), (42, 19, "g", "G"), (42, 52, "g", "G"),
+    (45, 5, "g", "G"), (49, 12, "g", "G"), (42, 4, "k", "g"),
+    (35, 39, "g", "G"), (39, 43, "G", "g"), (42, 38, "g", "G"), (48, 41, "g", "G"), (49, 41, "g", "G"),
+    (51, 54, "g", "G"), (53, 6, "g", "G"), (56, 10, "g", "G"),
+    # the crowns' rims against the sky
+    (36, 17, "k", "g"), (37, 17, "k", "g"), (40, 15, "k", "g"), (47, 40, "k", "g"), (56, 4, "k", "g"),
+    (48, 56, "G", "k"), (52, 56, "g", "k"),
+    # the trunk's shadowed edge
+    (50, 29, "k", "n"), (55, 26, "k", "n"), (57, 25, "k", "n"), (58, 24, "k", "n"),
+    # single blades of the tufts, half a column thin
+    (62, 22, "G", "k"), (64, 12, "G", "k"), (65, 54, "G", "k"), (67, 77, "G", "k"), (66, 6, "k", "G"),
+    (65, 7, "k", "g"),
+]
