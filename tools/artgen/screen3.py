@@ -101,12 +101,15 @@ BIRDS = [
 CREST = [(46, 73), (50, 71), (54, 73), (59, 76), (63, 75), (68, 73), (73, 74), (77, 72), (79, 73)]
 
 
+# The strata of the dusk sky: how many pixels each column's bands sag, by hand.
+STRATA = "0112333221000112344432100012232111000123454332100011233221001234321000112332100"
+
+
 def glow(x, y):
-    """The sky's level on the dusk ramp at pixel (x, y): a wide glow round
-    the low sun, flattened towards the horizon."""
-    dx = (x - SUN_X) * 0.42
-    dy = (y - SUN_Y) * (0.55 if y > SUN_Y else 1.2)
-    return min(2.6, 2.9 - max(0.0, math.hypot(dx, dy) - 9.0) / 14.0)
+    """The sky's level on the dusk ramp at pixel (x, y): brightening evenly
+    down to the horizon, and more round the low sun."""
+    d = math.hypot((x - SUN_X) * 0.9, (y - SUN_Y) * 1.1)
+    return min(2.6, 0.1 + (y - 20) * 0.043 + 0.9 * math.exp(-(d / 30.0) ** 2))
 
 
 def sky(cv):
@@ -114,7 +117,7 @@ def sky(cv):
     tone, then the next over it in light, medium and dark shade."""
     for row in range(7, 41):
         for column in range(1, 80):
-            v = glow(column - 0.5, 2 * row - 1.5)
+            v = glow(column - 0.5, 2 * row - 1.5 - int(STRATA[column - 1]) * (1.0 if row < 30 else 0.5))
             q = round(v * 4) / 4.0
             k, f = int(q), q - int(q)
             if q <= 0 or (q <= 0.25 and row < 9):
@@ -170,6 +173,20 @@ def rake_y(x):
     return APEX_Y + abs(x + 0.5 - AXIS) * (BASE_Y - APEX_Y) / (AXIS + 0.5)
 
 
+# The pediment's sculpture, pixel maps lit from the right (y yellow, w
+# white, k the shadow it throws on the tympanum): a standing god in the
+# middle, a figure kneeling to him, one with a staff, two reclining in the
+# corners. (first pixel column, first pixel row, map)
+FIGURES = [
+    (22, 53, ["..yw.", "..yy.", ".kyyw", "kyyyw", ".kyyw", ".kyy.", ".kyyw", ".kyyw", "kyyyw", "kyyyw",
+              "kyyyw", "k.k.y"]),
+    (15, 59, ["..yw.", ".kyy.", "kyyyy", ".kyyw", ".kyyw", "kyyy.", "kk.yy"]),
+    (29, 58, [".yw..", ".yw..", "kyyy.", "kyyyw", "kyy.w", "kyy.w", "kkyyw", "k.yyw"]),
+    (9, 63, ["...yw.", ".kyyyw", "kyyyyw"]),
+    (35, 63, [".wy...", "kyyyy.", "kyyyyk"]),
+]
+
+
 def pediment(cv):
     """The raking cornices lit along their top, a shadow under them, the
     tympanum set back in shade, lighter towards the sun; a black line
@@ -188,10 +205,8 @@ def pediment(cv):
             elif e < 3.6:
                 v = 0.0
             else:
-                v = 0.75 + 0.5 * (x / 47.0) + 0.25 * (y - APEX_Y) / (BASE_Y - APEX_Y)
+                v = 0.8 + 0.35 * (x / 47.0) + 0.15 * (y - APEX_Y) / (BASE_Y - APEX_Y)
             levels[(x, y)] = v
-    for p in [(22, 58), (21, 60), (20, 62), (19, 64), (31, 62)]:
-        levels[p] = 0.5  # cracks in the tympanum
     for x, y in levels:
         cv.cells.pop((y // 2 + 1, x + 1), None)
     blend(cv, levels, GOLD)
@@ -200,6 +215,12 @@ def pediment(cv):
         cv.set(x, top - 1, BLACK)
         if x + 0.5 > AXIS and x % 7 != 3:
             cv.set(x, top, WHITE if cv.get(x, top) == YELLOW else cv.get(x, top))
+    for x0, y0, art in FIGURES:
+        for j, line in enumerate(art):
+            for i, ch in enumerate(line):
+                c = {"y": YELLOW, "w": WHITE, "k": BLACK}.get(ch)
+                if c is not None:
+                    cv.set(x0 + i, y0 + j, c)
     for x, y, c in ((23, 48, BROWN), (24, 48, YELLOW), (23, 49, BROWN), (24, 49, WHITE), (25, 49, YELLOW)):
         cv.set(x, y, c)
 
@@ -210,7 +231,7 @@ def pediment(cv):
 ENTABLATURE = {
     34: "=^^^^^^^.^^^^^=^^^^^^^^^^-^^^^^^^^^=^^^^\"^^\"\"^^\"=",
     35: "BBBB.BBBBBB1BBBBBBBcBBBBBBB1BBBBB.BBBBB2BB12B33>",
-    36: " 32 3B 32  2 32 33 B2 32 3  .3 32 22 33 3Y 3Y .",
+    36: " BB BB B. BB BB  B BB 1B BB 11 B1 12 12  2 23 3Y",
     37: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB>)",
     38: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB3(",
     39: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.",
@@ -228,13 +249,13 @@ TRIGLYPHS = [["]))", "]))", "]))"], ["]))", "]))", "]).("[:3]], ["])(", "]))", "
              ["]))", "]b)", "]))"], ["])}", "]))", "]))"]]
 TRIGLYPHS[1] = ["]))", "]))", "]._"]
 
-# Metopes, 6 pixels wide and 6 high, raised and lit from the right: y yellow,
-# w white, k black shadow, '.' the brown face.
+# Metopes, six cells by three between the triglyphs, each its own relief
+# lit from the right; the end ones worn plain.
 METOPES = [
-    ["..kyw.", ".kyyyw", ".kywyy", "..kyy.", "...k..", "......"],  # a rosette
-    ["...ky.", "..kyw.", "...yy.", "..kyyw", "..k.y.", "..k.y."],  # a standing figure
-    ["kk....", "kkk...", "kkkk..", "kkk...", "kk....", "......"],  # broken away
-    ["..kyy.", "...yw.", "..kyyw", ".kyyyw", "..kyy.", "...k.."],  # an amphora
+    ["B1vv1B", "B<YW>B", "B1^^1B"],  # a rosette
+    ["BB.vBB", "B1<Y>B", "BB[)1B"],  # a standing figure
+    ["B=  .B", "[    ]", "B.__ B"],  # broken away
+    ["BB^\"BB", "B>YY<B", "BB^^1B"],  # an amphora
 ]
 
 
@@ -266,12 +287,8 @@ def entablature(cv):
         for j, text in enumerate(TRIGLYPHS[n]):
             put(cv, 37 + j, s + 2, text)
     for n, s in enumerate(FRONT[:-1]):
-        for j, line in enumerate(METOPES[n]):
-            for i, ch in enumerate(line):
-                cv.cells.pop((37 + j // 2, s + 5 + i), None)
-        for j, line in enumerate(METOPES[n]):
-            for i, ch in enumerate(line):
-                cv.set(s + 4 + i, 72 + j, {"y": YELLOW, "w": WHITE, "k": BLACK, ".": BROWN}[ch])
+        for j, text in enumerate(METOPES[n]):
+            put(cv, 37 + j, s + 5, text)
 
 
 # Capitals: abacus (44), echinus (45), necking (46), from the column before
