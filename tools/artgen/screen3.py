@@ -60,12 +60,12 @@ SUN = [
     "..YYYYYYYY..",
     ".YYYYYYYYYY.",
     ".YYYYYYYYYY.",
-    "YYYYYYWWWYYY",
+    "YYYYYYYYYYYY",
     "YYYYYWWWWWYY",
-    "YYYYYWWWWWWY",
-    "YYYYYWWWWWWY",
+    "YYYYYWWWWWYY",
     "YYYYYYWWWWYY",
-    "YYYYYYYWWYYY",
+    "YYYYYYWWWWYY",
+    "YYYYYYYYYYYY",
     "YYYYYYYYYYYY",
     "YYYYYYYYYYYY",
     "mmmmmmmmmmmm",
@@ -128,7 +128,7 @@ def sky(cv):
                 under = lo
             else:
                 cell = ({0.25: LIGHT, 0.5: MEDIUM, 0.75: DARK}[f], hi, lo)
-                under = hi if f >= 0.5 else lo
+                under = lo if hi == LMAGENTA or f < 0.5 else hi
             if cell:
                 cv.cell(row, column, *cell)
             layered, cv.layered = cv.layered, False
@@ -231,7 +231,7 @@ def pediment(cv):
 ENTABLATURE = {
     34: "=^^^^^^^.^^^^^=^^^^^^^^^^-^^^^^^^^^=^^^^\"^^\"\"^^\"=",
     35: "BBBB.BBBBBB1BBBBBBBcBBBBBBB1BBBBB.BBBBB2BB12B33>",
-    36: " BB BB B. BB BB  B BB 1B BB 11 B1 12 12  2 23 3Y",
+    36: " ._ ._ ._ ._  _ ._ .. ._ ._ ._ .  ._ __ ._ ._ __",
     37: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB>)",
     38: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB3(",
     39: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.",
@@ -265,7 +265,7 @@ METOPES = [
 # each row.
 RAKE = {
     "^": ["=", "^", "^", "^", "\""],
-    "B": ["c", "B", "1", "2", "3"],
+    "B": ["B", "B", "1", "2", "3"],
 }
 
 
@@ -333,6 +333,9 @@ def colonnade(cv):
     # The snapped shaft's break, jagged and lit where it faces up.
     put(cv, 45, SNAPPED, "  ._   ")
     put(cv, 46, SNAPPED, "].vY,_(")
+    # A block of the fallen architrave at the foot of the ruin, its top lit.
+    put(cv, 56, 49, ".______")
+    put(cv, 57, 49, "[B1B23(")
     # The cracked column: the crack through the capital and the base.
     put(cv, 56, CRACKED + 2, "]")
 
