@@ -78,12 +78,16 @@ SUN = [
     "............",
 ]
 
-# Thin cloud bands in the glow: row, first and last column, letter
-# (l light magenta over magenta, L half and half, u blue over black).
+# Thin clouds, lit from below by the low sun: row, first and last column,
+# how much lighter than the sky round them (on the ramp; their ends half
+# as much).
 CLOUDS = [
-    (28, 51, 57, "l"), (29, 48, 55, "L"), (24, 72, 79, "l"), (25, 74, 78, "L"),
-    (33, 50, 57, "l"), (34, 53, 58, "L"), (34, 73, 79, "L"), (35, 71, 79, "l"),
-    (37, 57, 62, "l"), (31, 75, 79, "l"),
+    (28, 51, 57, 0.5), (29, 48, 55, 0.75), (24, 72, 79, 0.5), (25, 74, 78, 0.75),
+    (33, 50, 57, 0.5), (34, 53, 58, 0.75), (34, 73, 79, 0.75), (35, 71, 79, 0.5),
+    (37, 57, 62, 0.5), (31, 75, 79, 0.5),
+    (12, 3, 17, 0.5), (13, 9, 21, 0.5), (11, 40, 52, 0.5), (14, 60, 77, 0.5), (15, 66, 74, 0.5),
+    (16, 26, 45, 0.5), (17, 31, 38, 0.5), (19, 2, 14, 0.5), (20, 51, 70, 0.5), (21, 57, 64, 0.75),
+    (22, 18, 33, 0.5), (23, 38, 47, 0.5), (18, 73, 79, 0.5), (26, 4, 12, 0.5), (10, 64, 71, 0.5),
 ]
 
 STARS = [(5, 14, WHITE, LOWER), (6, 61, BLUE, UPPER), (8, 33, WHITE, UPPER), (9, 4, BLUE, LOWER),
@@ -118,6 +122,9 @@ def sky(cv):
     for row in range(7, 41):
         for column in range(1, 80):
             v = glow(column - 0.5, 2 * row - 1.5 - int(STRATA[column - 1]) * (1.0 if row < 30 else 0.5))
+            for r, c0, c1, lift in CLOUDS:
+                if r == row and c0 <= column <= c1:
+                    v = min(2.75, v + (lift / 2 if column in (c0, c1) else lift))
             q = round(v * 4) / 4.0
             k, f = int(q), q - int(q)
             if q <= 0 or (q <= 0.25 and row < 9):
@@ -135,12 +142,6 @@ def sky(cv):
             cv.set(column - 1, 2 * row - 2, under)
             cv.set(column - 1, 2 * row - 1, under)
             cv.layered = layered
-    for row, c0, c1, kind in CLOUDS:
-        for column in range(c0, c1 + 1):
-            if kind == "u":
-                cv.cell(row, column, LIGHT, BLUE, BLACK)
-            else:
-                cv.cell(row, column, LIGHT if kind == "l" else MEDIUM, LMAGENTA, MAGENTA)
     for row, column, colour, glyph in STARS:
         if (row, column) not in cv.cells:  # only in the dark above the glow
             cv.cell(row, column, glyph, colour, BLACK)
@@ -347,33 +348,46 @@ def colonnade(cv):
 # throws each column's shadow left across them, further on the lower step:
 # (first, last pixel column) per tread, brown on a tread, black on a riser.
 SHADOWS = [
-    [(0, 3), (9, 13), (18, 21), (27, 31), (36, 39), (54, 57), (66, 69)],
-    [(-3, 0), (5, 9), (14, 18), (23, 26), (32, 36), (50, 53), (62, 65)],
+    [(0, 3), (9, 12), (18, 22), (27, 30), (35, 39), (54, 58), (66, 68)],
+    [(-3, 0), (5, 10), (14, 17), (22, 26), (31, 36), (50, 54), (62, 64)],
 ]
+# The joints between the steps' blocks, laid without regard to the columns.
+JOINTS = [[4, 11, 17, 26, 31, 40, 46, 53, 61, 67, 72], [2, 8, 15, 22, 29, 35, 43, 50, 57, 64, 70, 76]]
 # Where the top step broke under the ruin, and blocks fallen from it.
 BROKEN = [(48, 114, 4, BLACK), (53, 114, 1, BROWN), (74, 114, 5, BLACK), (49, 117, 2, BLACK),
           (19, 117, 1, BLACK), (36, 120, 1, WHITE), (66, 121, 2, BLACK), (57, 118, 1, BLACK)]
 
 
 def steps(cv):
-    for k, y in enumerate((114, 119)):
-        spans = SHADOWS[k]
-        for x in range(79):
+    """Three steps in whole cells: a lit tread (58, 60, 62; white at the
+    sunny end), then its riser with the black line under the nose (59,
+    61). The shadows lie on the treads in light shade, their ends on half
+    cells, and blacken the risers under them."""
+    for k, row in enumerate((58, 60, 62)):
+        spans = SHADOWS[min(k, 1)] if k < 2 else [(a - 3, b - 3) for a, b in SHADOWS[1]]
+        joints = JOINTS[k % 2]
+        for column in range(1, 80):
+            x = column - 1
             shade = any(a <= x <= b for a, b in spans)
-            lit = WHITE if x > 73 + k and not shade else YELLOW
-            for dy, c in enumerate((BROWN if shade else lit, BROWN if shade else YELLOW, BLACK,
-                                    BLACK if shade else BROWN, BLACK if shade else BROWN)):
-                cv.set(x, y + dy, c)
-    for x, y, n, c in BROKEN:
-        for i in range(n):
-            cv.set(x + i, y, c)
+            starts = any(x == a - 1 for a, b in spans)
+            ends = any(x == b + 1 for a, b in spans)
+            tread = "1" if shade else "<" if starts else ">" if ends else "W" if x > 74 - k else "Y"
+            cv.cells.pop((row, column), None)
+            cv.cell(row, column, *LEGEND[tread])
+            if row < 62:
+                riser = " " if shade or x in joints else "."
+                cv.cell(row + 1, column, *LEGEND[riser])
+    # Where the top step broke under the ruin, and blocks fallen from it.
+    for row, column, text in ((58, 49, "  .1 "), (59, 49, "    "), (58, 75, "  ._"), (59, 76, "   "),
+                              (60, 19, "2"), (59, 56, "_"), (61, 66, " "), (60, 36, "W")):
+        put(cv, row, column, text)
 
 
 # The sand in front, rows 62-66, with the drift over the steps' ends: lit
 # where it faces the sun, ripples of shade.
 SAND = {
-    62: "3v.@",
-    63: "YYYYYYYYYYYYY^^^YYYYYYYYYYYYY^^^YYYYYYYYYYYYYY^^^YYYYYYYYYYYYYYYYYYYYYY^^^YYYYYW",
+    62: "3YY3.",
+    63: "YY3vvvvvvv.vvvvvvvvvvv33vvvvvvvvv.vvvvvvvvvvv3vvvvvvvvvvv..vvvvvvvvv3vvvvvv3YYW",
     64: "3YYYYY^^^^33YYYYYYYYY^^^^3YYYYYYYYYYY^^^^33YYYYYYYYYY^^^^^YYYYYYYYYYYYYYYY^^YYYY",
     65: "33YYYYYYYYYYYY^^^^^333YYYYYYYYYYYY^^^^3333YYYYYYYYY^^^^^33YYYYYYYYYYYY^^^^3YYYYYY",
     66: "2333YYYYYYYY^^^^^33333333YYYYYYYYY^^^^^3333333YYYYYYYY^^^^333333YYYYYYYYY^^^33YYY",
