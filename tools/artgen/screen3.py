@@ -97,8 +97,9 @@ STARS = [(5, 14, WHITE, LOWER), (6, 61, BLUE, UPPER), (8, 33, WHITE, UPPER), (9,
 
 # The vultures, black against the glow.
 BIRDS = [
-    (47, 57, ["#.........#", "##.......##", ".###.#.###.", "...#####...", "....###....", ".....#....."]),
-    (53, 49, ["#.....#", ".##.##.", "...#..."]),
+    (44, 57, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
+              ".......#......."]),
+    (51, 48, ["#.......#", ".##.#.##.", "...###..."]),
 ]
 
 # The far dunes' crest against the sky (pixel column, pixel row).
@@ -283,7 +284,7 @@ def raked(text, row, width=48):
 
 def entablature(cv):
     for row, text in ENTABLATURE.items():
-        put(cv, row, 1, raked(text, row))
+        put(cv, row, 1, text if 37 <= row <= 39 else raked(text, row))
     for n, s in enumerate(FRONT):
         for j, text in enumerate(TRIGLYPHS[n]):
             put(cv, 37 + j, s + 2, text)
