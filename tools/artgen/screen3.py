@@ -256,8 +256,8 @@ TRIGLYPHS[1] = ["]))", "]))", "]._"]
 METOPES = [
     ["B1vv1B", "B<YW>B", "B1^^1B"],  # a rosette
     ["BB.vBB", "B1<Y>B", "BB[)1B"],  # a standing figure
-    ["B=  .B", "[    ]", "B.__ B"],  # broken away
     ["BB^\"BB", "B>YY<B", "BB^^1B"],  # an amphora
+    ["1= .B2", "[  ]22", "B._ 13"],  # its corner broken away, near the fallen end
 ]
 
 
