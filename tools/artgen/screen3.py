@@ -110,6 +110,24 @@ CREST = [(46, 73), (50, 71), (54, 73), (59, 76), (63, 75), (68, 73), (73, 74), (
 STRATA = "0000111122223333322221111000001111222233344443333222111100000111122223332221110"
 
 
+# Four soft beams up from the sun: angle in degrees (0 to the right, 90
+# straight up), half width in degrees, how far they reach in pixels.
+BEAMS = [(152, 3.0, 60), (124, 2.5, 42), (98, 2.0, 36), (63, 2.5, 30)]
+
+
+def beam(x, y):
+    dx, dy = (x - SUN_X) * 1.7, SUN_Y - y
+    r = math.hypot(dx, dy)
+    if r < 12:
+        return 0.0
+    a = math.degrees(math.atan2(dy, dx))
+    lift = 0.0
+    for at, half, reach in BEAMS:
+        if abs(a - at) < half and r < reach * 1.7:
+            lift = max(lift, 0.35 * (1 - r / (reach * 1.7)) + 0.25)
+    return lift
+
+
 def glow(x, y):
     """The sky's level on the dusk ramp at pixel (x, y): brightening evenly
     down to the horizon, and more round the low sun."""
@@ -123,6 +141,7 @@ def sky(cv):
     for row in range(7, 41):
         for column in range(1, 80):
             v = glow(column - 0.5, 2 * row - 1.5 - int(STRATA[column - 1]) * (1.0 if row < 30 else 0.5))
+            v = min(2.75, v + beam(column - 0.5, 2 * row - 1.5))
             for r, c0, c1, lift in CLOUDS:
                 if r == row and c0 <= column <= c1:
                     v = min(2.75, v + (lift / 2 if column in (c0, c1) else lift))
