@@ -199,10 +199,10 @@ def rake_y(x):
 # middle, a figure kneeling to him, one with a staff, two reclining in the
 # corners. (first pixel column, first pixel row, map)
 FIGURES = [
-    (22, 53, ["..yw.", "..yy.", ".kyyw", "kyyyw", ".kyyw", ".kyy.", ".kyyw", ".kyyw", "kyyyw", "kyyyw",
-              "kyyyw", "k.k.y"]),
-    (15, 59, ["..yw.", ".kyy.", "kyyyy", ".kyyw", ".kyyw", "kyyy.", "kk.yy"]),
-    (29, 58, [".yw..", ".yw..", "kyyy.", "kyyyw", "kyy.w", "kyy.w", "kkyyw", "k.yyw"]),
+    (22, 55, ["..yw.", "..yw.", "..kw.", ".yyyw", "y.yyw", "y.yyw", "..yyw", ".kyyw", "kyyyw", "kyyyw",
+              "k.y.w"]),
+    (15, 60, ["...yw", "...yw", ".yyyk", "kyyyw", "kyy.w", "kyyyw"]),
+    (29, 58, ["w.yw.", "w.yw.", "wkyyw", "wkyyw", "w.yyw", "wkyyw", "wkyy.", "wk.y."]),
     (9, 63, ["...yw.", ".kyyyw", "kyyyyw"]),
     (35, 63, [".wy...", "kyyyy.", "kyyyyk"]),
 ]
