@@ -1,14 +1,17 @@
 """Screen 3: a desert temple at sundown. The front stands whole on the
-left: pediment, entablature and five fluted columns, each shaft worn its
-own way. To its right the colonnade fell; one cracked column still carries
-its capital, one snapped shaft stands beside it, and a drum of it lies in
-the sand. The sun hangs low on the right in a dusk sky (blue into magenta),
-banded by thin cloud, two vultures wheeling over the ruin; the stone is lit
-from the right and the columns throw clean shadows left down the steps.
+left: pediment with its sculpture group, entablature and five fluted
+columns, each shaft worn its own way. To its right the colonnade fell; one
+cracked column still carries its capital, one snapped shaft stands beside
+it, a block of the architrave lies at their feet and a drum of the column
+has rolled to the foot of the steps, its bedding face turned to us. The sun
+hangs low on the right in a dusk sky of wavering strata (blue into
+magenta), banded by thin cloud, four soft beams rising from it, two
+vultures wheeling over the ruin, black dunes under the glow. The stone is
+lit from the right and the columns throw their shadows left down the steps.
 
 Two ramps only: the stone, sun and sand in gold (black, brown, yellow,
 white), the sky in dusk (black, blue, magenta, light magenta). The
-architecture is cell data (the legend below), the sun, birds, metopes and
+architecture is cell data (the legend below), the sun, birds, figures and
 drum pixel maps; the script only fills, shades the sky's glow and writes
 the file. Rows 47-51 repeat row for row, and rows 52-55: the shafts run
 straight down; across, no two columns are alike. Rows above 7 hold only a
@@ -266,12 +269,11 @@ FRONT = [3, 12, 21, 30, 39]  # each shaft's first text column; shafts are 7 wide
 CRACKED, SNAPPED = 58, 70
 
 # Triglyphs: three rows of three cells over the axis of each front column.
-TRIGLYPHS = [["]))", "]))", "]))"], ["]))", "]))", "]).("[:3]], ["])(", "]))", "]))"],
+TRIGLYPHS = [["]))", "]))", "]))"], ["]))", "]))", "]._"], ["])(", "]))", "]))"],
              ["]))", "]b)", "]))"], ["])}", "]))", "]))"]]
-TRIGLYPHS[1] = ["]))", "]))", "]._"]
 
 # Metopes, six cells by three between the triglyphs, each its own relief
-# lit from the right; the end ones worn plain.
+# lit from the right.
 METOPES = [
     ["B1vv1B", "B<YW>B", "B1^^1B"],  # a rosette
     ["BB.vBB", "B1<Y>B", "BB[)1B"],  # a standing figure
@@ -333,8 +335,7 @@ BAYS = {1: ("a ", "aa"), 10: ("  ", "a "), 19: (" a", "aa"), 28: ("  ", "  "), 3
 
 def colonnade(cv):
     for row in range(44, 47):
-        put(cv, row, 1, ["                                                ", "                                                ",
-                         "                                              "][row - 44][:48])
+        put(cv, row, 1, " " * 48)  # the porch under the soffit, in black shade
     for column, (upper, lower) in BAYS.items():
         for row in range(47, 52):
             put(cv, row, column, upper)
@@ -373,9 +374,6 @@ SHADOWS = [
 ]
 # The joints between the steps' blocks, laid without regard to the columns.
 JOINTS = [[4, 11, 17, 26, 31, 40, 46, 53, 61, 67, 72], [2, 8, 15, 22, 29, 35, 43, 50, 57, 64, 70, 76]]
-# Where the top step broke under the ruin, and blocks fallen from it.
-BROKEN = [(48, 114, 4, BLACK), (53, 114, 1, BROWN), (74, 114, 5, BLACK), (49, 117, 2, BLACK),
-          (19, 117, 1, BLACK), (36, 120, 1, WHITE), (66, 121, 2, BLACK), (57, 118, 1, BLACK)]
 
 
 def steps(cv):
@@ -403,8 +401,9 @@ def steps(cv):
         put(cv, row, column, text)
 
 
-# The sand in front, rows 62-66, with the drift over the steps' ends: lit
-# where it faces the sun, ripples of shade.
+# The sand in front, rows 63-66, with the drift over the last step's left
+# end (62): dusk shade, thin lit crests of wind ripples; row 63 holds the
+# last riser where the sand lies against it.
 SAND = {
     62: "3YY3.",
     63: "YY3vvvvvvv.vvvvvvvvvvv33vvvvvvvvv.vvvvvvvvvvv3vvvvvvvvvvv..vvvvvvvvv3vvvvvv3YYW",
@@ -416,13 +415,10 @@ SAND = {
 
 def ground(cv):
     steps(cv)
-    for table in (SAND,):
-        for row, text in table.items():
-            text = text.replace(":", "=")[:79]
-            for i, ch in enumerate(text):
-                if ch != "@":
-                    cv.cells.pop((row, i + 1), None)
-                    cv.cell(row, i + 1, *LEGEND[ch])
+    for row, text in SAND.items():
+        for i, ch in enumerate(text[:79]):
+            cv.cells.pop((row, i + 1), None)
+            cv.cell(row, i + 1, *LEGEND[ch])
 
 
 # The fallen drum, rolled off the ruin onto the foot of the steps, its
