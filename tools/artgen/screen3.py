@@ -262,7 +262,7 @@ ENTABLATURE = {
     40: "^^^-^^^^^^^^^^=^^^^^^^^^^^^^^^^^^^=^^^^^^^\"^^\"\"^-",
     41: "BB1BB]BBBBBBBB]B1BBBB2B]BBBB1BBB]BBBBB2BB]B21B3(",
     42: "B.BBB]BB1BBBBB]BBBBBBBB[BBB1BBB2]B1BBB2BB]BB3B2 ",
-    43: "=====.====c===.=======c=====.===c=====.======= ",
+    43: "==.==.====c=.=.===c==.==.====.===c=.===.==c=== ",
 }
 
 FRONT = [3, 12, 21, 30, 39]  # each shaft's first text column; shafts are 7 wide
@@ -395,6 +395,12 @@ def steps(cv):
             if row < 62:
                 riser = " " if shade or x in joints else "."
                 cv.cell(row + 1, column, *LEGEND[riser])
+    # Wear on the treads: chips in shade, glints where the edge catches the sun.
+    for row, column, text in ((58, 7, "3"), (58, 17, "W"), (58, 25, "3"), (58, 34, "W"), (58, 42, "3"),
+                              (58, 46, "W"), (58, 63, "3"), (60, 3, "W"), (60, 13, "3"), (60, 29, "W"),
+                              (60, 40, "3"), (60, 47, "W"), (60, 60, "3"), (62, 9, "3"), (62, 26, "W"),
+                              (62, 38, "3"), (62, 55, "W")):
+        put(cv, row, column, text)
     # Where the top step broke under the ruin, and blocks fallen from it.
     for row, column, text in ((58, 49, "  .1 "), (59, 49, "    "), (58, 75, "  ._"), (59, 76, "   "),
                               (60, 19, "2"), (59, 56, "_"), (61, 66, " "), (60, 36, "W")):
@@ -406,7 +412,7 @@ def steps(cv):
 # last riser where the sand lies against it.
 SAND = {
     62: "3YY3.",
-    63: "YY3vvvvvvv.vvvvvvvvvvv33vvvvvvvvv.vvvvvvvvvvv3vvvvvvvvvvv..vvvvvvvvv3vvvvvv3YYW",
+    63: "YY3vv.vvvv33vvvv.vvvvv33Yvvvv.vvv3vvv33vvvvv..vvvv3vvvvv3Y3vvvv.vvvvv33vvvv3YYW",
     64: "33^^^^^33333333^^^^^^3333333333^^^^^33333333333^^^^^^^3333333333^^^^33333333YY3",
     65: "33333333^^^^^^333333333333^^^^^33333333333^^^^^^33333333333^^^^^^33333^^^^333Y3",
     66: "222^^^^22222222222^^^^^^^2222222222^^^^^22222222222^^^^^^22222222^^^^^222222333",
