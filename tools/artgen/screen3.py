@@ -105,6 +105,8 @@ BIRDS = [
     (51, 48, ["#.......#", ".##.#.##.", "...###..."]),
 ]
 
+# A far ruin on the dunes, black against the glow: two columns and a lintel.
+FAR_RUIN = (72, 65, ["#######", ".#...#.", ".#...#.", ".#...##", ".#...#.", ".#...#.", ".#...#.", "##..###"])
 # The far dunes' crest against the sky (pixel column, pixel row).
 CREST = [(46, 73), (50, 71), (54, 73), (59, 76), (63, 75), (68, 73), (73, 74), (77, 72), (79, 73)]
 
@@ -177,6 +179,11 @@ def sky(cv):
             for i, ch in enumerate(line):
                 if ch == "#":
                     cv.set(x0 + i, y0 + j, BLACK)
+    x0, y0, art = FAR_RUIN
+    for j, line in enumerate(art):
+        for i, ch in enumerate(line):
+            if ch == "#":
+                cv.set(x0 + i, y0 + j, BLACK)
     # The dunes: black from the crest down, a brown rim where they face the sun.
     for (xa, ya), (xb, yb) in zip(CREST, CREST[1:]):
         for x in range(xa, xb):
