@@ -1,373 +1,486 @@
-"""Screen 3: a desert temple at noon. The front stands whole on the left,
-pediment, entablature and five fluted columns; to its right the colonnade
-fell, leaving one cracked column with its capital and one snapped shaft,
-a drum of it lying in the sand. The sun stands high on the right, so the
-stone is lit from the right and the columns throw their shadows down the
-steps to the left."""
+"""Screen 3: a desert temple at sundown. The front stands whole on the
+left: pediment with its sculpture group, entablature and five fluted
+columns, each shaft worn its own way. To its right the colonnade fell; one
+cracked column still carries its capital, one snapped shaft stands beside
+it, a block of the architrave lies at their feet and a drum of the column
+has rolled to the foot of the steps, its bedding face turned to us. The sun
+hangs low on the right in a dusk sky of wavering strata (blue into
+magenta), banded by thin cloud, four soft beams rising from it, two
+vultures wheeling over the ruin, black dunes under the glow. The stone is
+lit from the right and the columns throw their shadows left down the steps.
+
+Two ramps only: the stone, sun and sand in gold (black, brown, yellow,
+white), the sky in dusk (black, blue, magenta, light magenta). The
+architecture is cell data (the legend below), the sun, birds, figures and
+drum pixel maps; the script only fills, shades the sky's glow and writes
+the file. Rows 47-51 repeat row for row, and rows 52-55: the shafts run
+straight down; across, no two columns are alike. Rows above 7 hold only a
+few stars, so the first records stay light; column 80 is never drawn.
+"""
 
 import math
 
 from canvas import *
 
 ROWS = 66
-STONE = [BLACK, DGREY, BROWN, YELLOW]
-SUN = [BLACK, RED, BROWN, YELLOW, WHITE]
+GOLD = [BLACK, BROWN, YELLOW, WHITE]
+DUSK = [BLACK, BLUE, MAGENTA, LMAGENTA]
 
-# The temple's front, in pixel columns (text columns 1 to 48), and its axis.
-FRONT_L, FRONT_R = 0, 47
-AXIS = 24.0
-APEX_Y, BASE_Y = 44, 66  # the pediment's apex and the top of its cornice, pixel rows
+# Cells by letter: glyph, foreground, background.
+LEGEND = {
+    " ": (0x20, LGREY, BLACK),
+    "B": (0x20, BROWN, BROWN),
+    "Y": (FULL, YELLOW, BLACK),
+    "W": (FULL, WHITE, BLACK),
+    "1": (LIGHT, YELLOW, BROWN), "2": (MEDIUM, YELLOW, BROWN), "3": (DARK, YELLOW, BROWN),
+    "a": (LIGHT, BROWN, BLACK), "b": (MEDIUM, BROWN, BLACK), "c": (DARK, BROWN, BLACK),
+    "^": (UPPER, YELLOW, BROWN), "v": (LOWER, YELLOW, BROWN),
+    "-": (UPPER, YELLOW, BLACK), "_": (LOWER, YELLOW, BLACK),
+    "=": (UPPER, BROWN, BLACK), ".": (LOWER, BROWN, BLACK),
+    '"': (UPPER, WHITE, BROWN), ",": (LOWER, WHITE, BROWN), "~": (UPPER, WHITE, BLACK),
+    ">": (RIGHT, YELLOW, BROWN), "<": (LEFT, YELLOW, BROWN),
+    ")": (RIGHT, YELLOW, BLACK), "(": (LEFT, YELLOW, BLACK),
+    "]": (RIGHT, BROWN, BLACK), "[": (LEFT, BROWN, BLACK),
+    "}": (RIGHT, WHITE, BROWN), "{": (LEFT, WHITE, BROWN),
+}
 
-# Columns: the text column of each shaft's left edge; shafts are 7 wide.
-FRONT_SHAFTS = [3, 12, 21, 30, 39]
-CRACKED = 58  # standing alone in the ruin, cracked, its capital carrying nothing
-SNAPPED = 70  # broken off above the shaft
-SHAFT_W = 7
 
-SUN_X, SUN_Y, SUN_R = 65.5, 49.0, 11.0
-# The rays: (angle in degrees from the right, clockwise; length past the
-# disc in pixel rows; half width at the root in degrees). Each its own.
-RAYS = [(-90, 21, 7), (-68, 10, 5), (-47, 19, 6), (-22, 9, 4), (-4, 16, 6), (21, 11, 5), (44, 12, 5),
-        (67, 7, 4), (112, 9, 4), (137, 16, 6), (158, 8, 4), (181, 22, 7), (203, 12, 5), (226, 16, 6),
-        (248, 11, 5)]
+def put(cv, row, column, text):
+    """Cells from letters; '@' leaves a cell as it is."""
+    for i, ch in enumerate(text):
+        if ch != "@":
+            cv.cell(row, column + i, *LEGEND[ch])
+
+
+# --- the sky ---------------------------------------------------------------
+
+SUN_X, SUN_Y = 65.5, 59.0  # the disc's centre, pixels
+# The disc by hand, 12 pixels wide from x 60, 20 high from y 49: Y yellow,
+# W white (whole cells only: white and yellow cannot share one), m the
+# cloud bands crossing its foot, '.' the sky.
+SUN = [
+    "....YYYY....",
+    "...YYYYYY...",
+    "..YYYYYYYY..",
+    ".YYYYYYYYYY.",
+    ".YYYYYYYYYY.",
+    "YYYYYYWWWYYY",
+    "YYYYYYWWWYYY",
+    "YYYYYWWWWWYY",
+    "YYYYYWWWWWYY",
+    "YYYYYYWWWYYY",
+    "YYYYYYWWWYYY",
+    "YYYYYYYYYYYY",
+    "mmmmmmmmmmmm",
+    "YYYYYYYYYYYY",
+    ".YYYYYYYYYY.",
+    "mmmmmmmmmmmm",
+    "..YYYYYYYY..",
+    "mmmmmmmmmmmm",
+    "...YYYYYY...",
+    "............",
+]
+
+# Thin clouds, lit from below by the low sun: row, first and last column,
+# how much lighter than the sky round them (on the ramp; their ends half
+# as much).
+CLOUDS = [
+    (28, 51, 57, 0.5), (29, 48, 55, 0.75), (24, 72, 79, 0.5), (25, 74, 78, 0.75),
+    (33, 50, 57, 0.5), (34, 53, 58, 0.75), (34, 73, 79, 0.75), (35, 71, 79, 0.5),
+    (37, 57, 62, 0.5), (31, 75, 79, 0.5),
+    (12, 3, 17, 0.5), (13, 9, 21, 0.5), (11, 40, 52, 0.5), (14, 60, 77, 0.5), (15, 66, 74, 0.5),
+    (16, 26, 45, 0.5), (17, 31, 38, 0.5), (19, 2, 14, 0.5), (20, 51, 70, 0.5), (21, 57, 64, 0.75),
+    (22, 18, 33, 0.5), (23, 38, 47, 0.5), (18, 73, 79, 0.5), (26, 4, 12, 0.5), (10, 64, 71, 0.5),
+]
+
+STARS = [(5, 14, WHITE, LOWER), (6, 61, BLUE, UPPER), (8, 33, WHITE, UPPER), (9, 4, BLUE, LOWER),
+         (10, 71, WHITE, LOWER), (11, 23, BLUE, UPPER), (12, 47, WHITE, LOWER), (13, 9, WHITE, UPPER),
+         (14, 77, BLUE, LOWER), (16, 38, BLUE, UPPER), (17, 2, BLUE, LOWER), (19, 29, WHITE, LOWER),
+         (15, 56, BLUE, UPPER)]
+
+# The vultures, black against the glow.
+BIRDS = [
+    (44, 57, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
+              ".......#......."]),
+    (51, 48, ["#.......#", ".##.#.##.", "...###..."]),
+]
+
+# A far ruin on the dunes, black against the glow: two columns and a lintel.
+FAR_RUIN = (72, 65, ["#######", ".#...#.", ".#...#.", ".#...##", ".#...#.", ".#...#.", ".#...#.", "##..###"])
+# The far dunes' crest against the sky (pixel column, pixel row).
+CREST = [(46, 73), (50, 71), (54, 73), (59, 76), (63, 75), (68, 73), (73, 74), (77, 72), (79, 73)]
+
+
+# The strata of the dusk sky: how many pixels each column's bands sag, by hand.
+STRATA = "0000111122223333322221111000001111222233344443333222111100000111122223332221110"
+
+
+# Four soft beams up from the sun: angle in degrees (0 to the right, 90
+# straight up), half width in degrees, how far they reach in pixels.
+BEAMS = [(152, 3.0, 60), (124, 2.5, 42), (98, 2.0, 36), (63, 2.5, 30)]
+
+
+def beam(x, y):
+    dx, dy = (x - SUN_X) * 1.7, SUN_Y - y
+    r = math.hypot(dx, dy)
+    if r < 12:
+        return 0.0
+    a = math.degrees(math.atan2(dy, dx))
+    lift = 0.0
+    for at, half, reach in BEAMS:
+        if abs(a - at) < half and r < reach * 1.7:
+            lift = max(lift, 0.35 * (1 - r / (reach * 1.7)) + 0.25)
+    return lift
+
+
+def glow(x, y):
+    """The sky's level on the dusk ramp at pixel (x, y): brightening evenly
+    down to the horizon, and more round the low sun."""
+    d = math.hypot((x - SUN_X) * 0.9, (y - SUN_Y) * 1.1)
+    return min(2.6, 0.1 + (y - 20) * 0.043 + 0.9 * math.exp(-(d / 30.0) ** 2))
 
 
 def sky(cv):
-    """The sun: a white core, yellow, a rim fading through the shades into
-    red and black; rays of unequal length, widest at the root, fading out
-    towards their tips and their sides."""
-    a = cv.aspect
-    levels = {}
-    for y in range(14, 78):
-        for x in range(79):
-            dx, dy = (x + 0.5 - SUN_X) * a, y + 0.5 - SUN_Y
-            r = math.hypot(dx, dy)
-            ang = math.degrees(math.atan2(dy, dx))
-            v = None
-            if r < SUN_R:
-                core = math.hypot(dx + 2.5, dy + 2.0)
-                v = 4.0 if core < 4.0 else 3.0 + max(0.0, (7.0 - core) / 3.0)
-                if r > SUN_R - 2.0:
-                    v = min(v, 3.0 - (r - (SUN_R - 2.0)) * 0.3)
-            elif r < SUN_R + 4.0:
-                v = 2.4 - (r - SUN_R) * 0.55  # the glow round the rim
-            for at, length, half in RAYS:
-                d = abs((ang - at + 540) % 360 - 180)
-                along = (r - SUN_R + 1.0) / length
-                width = half * 1.7 * (1.0 - along * 0.75)
-                if 0 <= along < 1.0 and d < width:
-                    w = (2.8 - along * 2.5) * (1.0 - (d / width) ** 2 * 0.6)
-                    v = w if v is None else max(v, w)
-            if v is not None and v > 0.25:
-                levels[(x, y)] = min(4.0, v)
-    blend(cv, levels, SUN)
+    """The glow in whole cells, a quarter step of the ramp at a time: a
+    tone, then the next over it in light, medium and dark shade."""
+    for row in range(7, 41):
+        for column in range(1, 80):
+            v = glow(column - 0.5, 2 * row - 1.5 - int(STRATA[column - 1]) * (1.0 if row < 30 else 0.5))
+            v = min(2.75, v + beam(column - 0.5, 2 * row - 1.5))
+            for r, c0, c1, lift in CLOUDS:
+                if r == row and c0 <= column <= c1:
+                    v = min(2.75, v + (lift / 2 if column in (c0, c1) else lift))
+            q = round(v * 4) / 4.0
+            k, f = int(q), q - int(q)
+            if q <= 0 or (q <= 0.25 and row < 9):
+                continue
+            lo, hi = DUSK[k], DUSK[min(3, k + 1)]
+            if f == 0:
+                cell = (0x20, lo, lo) if lo else None
+                under = lo
+            else:
+                cell = ({0.25: LIGHT, 0.5: MEDIUM, 0.75: DARK}[f], hi, lo)
+                under = lo if hi == LMAGENTA or f < 0.5 else hi
+            if cell:
+                cv.cell(row, column, *cell)
+            layered, cv.layered = cv.layered, False
+            cv.set(column - 1, 2 * row - 2, under)
+            cv.set(column - 1, 2 * row - 1, under)
+            cv.layered = layered
+    for row, column, colour, glyph in STARS:
+        if (row, column) not in cv.cells:  # only in the dark above the glow
+            cv.cell(row, column, glyph, colour, BLACK)
+    for j, line in enumerate(SUN):
+        for i, ch in enumerate(line):
+            if ch != ".":
+                cv.set(60 + i, 49 + j, {"Y": YELLOW, "W": WHITE, "m": MAGENTA}[ch])
+    for x0, y0, art in BIRDS:
+        for j, line in enumerate(art):
+            for i, ch in enumerate(line):
+                if ch == "#":
+                    cv.set(x0 + i, y0 + j, BLACK)
+    x0, y0, art = FAR_RUIN
+    for j, line in enumerate(art):
+        for i, ch in enumerate(line):
+            if ch == "#":
+                cv.set(x0 + i, y0 + j, BLACK)
+    # The dunes: black from the crest down, a brown rim where they face the sun.
+    for (xa, ya), (xb, yb) in zip(CREST, CREST[1:]):
+        for x in range(xa, xb):
+            top = round(ya + (yb - ya) * (x - xa) / (xb - xa))
+            for y in range(top, 90):
+                cv.set(x, y, BLACK)
+            if yb > ya:
+                cv.set(x, top, BROWN)
+
+
+# --- the temple ---------------------------------------------------------------
+
+AXIS = 24.0
+APEX_Y, BASE_Y = 50, 66
 
 
 def rake_y(x):
-    """The top of the raking cornice above pixel column x."""
-    return APEX_Y + abs(x + 0.5 - AXIS) * (BASE_Y - APEX_Y) / (AXIS - FRONT_L + 0.5)
+    return APEX_Y + abs(x + 0.5 - AXIS) * (BASE_Y - APEX_Y) / (AXIS + 0.5)
+
+
+# The pediment's sculpture, pixel maps lit from the right (y yellow, w
+# white, k the shadow it throws on the tympanum): a standing god in the
+# middle, a figure kneeling to him, one with a staff, two reclining in the
+# corners. (first pixel column, first pixel row, map)
+FIGURES = [
+    (22, 55, ["..yw.", "..yw.", "..kw.", ".yyyw", "y.yyw", "y.yyw", "..yyw", ".kyyw", "kyyyw", "kyyyw",
+              "k.y.w"]),
+    (15, 60, ["...yw", "...yw", ".yyyk", "kyyyw", "kyy.w", "kyyyw"]),
+    (29, 58, ["w.yw.", "w.yw.", "wkyyw", "wkyyw", "w.yyw", "wkyyw", "wkyy.", "wk.y."]),
+    (9, 63, ["...yw.", ".kyyyw", "kyyyyw"]),
+    (35, 63, [".wy...", "kyyyy.", "kyyyyk"]),
+]
 
 
 def pediment(cv):
-    """The raking cornices, lit on top, a shadow under them, and the
-    tympanum set back in their shade, lighter towards its foot."""
+    """The raking cornices lit along their top, a shadow under them, the
+    tympanum set back in shade, lighter towards the sun; a black line
+    parts it from the sky."""
     levels = {}
     for y in range(APEX_Y - 1, BASE_Y):
-        for x in range(FRONT_L, FRONT_R + 1):
+        for x in range(48):
             e = y + 0.5 - rake_y(x)
             if e < -0.2:
                 continue
             right = x + 0.5 > AXIS
             if e < 1.3:
-                v = 3.0 if right else 2.8
-            elif e < 3.3:
-                v = 2.35 if right else 1.95
-            elif e < 4.6:
-                v = 0.9
+                v = 2.0 if right else 1.75
+            elif e < 2.6:
+                v = 1.3 if right else 1.0
+            elif e < 3.6:
+                v = 0.0
             else:
-                v = 1.4 + 0.55 * (y - APEX_Y) / (BASE_Y - APEX_Y) + 0.2 * (x - AXIS) / 26.0
+                v = 0.8 + 0.35 * (x / 47.0) + 0.15 * (y - APEX_Y) / (BASE_Y - APEX_Y)
             levels[(x, y)] = v
-    # A crack across the tympanum, from under the cornice down to the left.
-    crack = [(22, 56), (22, 57), (21, 58), (21, 59), (20, 60), (20, 61), (19, 62), (18, 63), (18, 64)]
-    for p in crack:
-        levels[p] = 0.55
-    blend(cv, levels, STONE)
-    # The lit edge of the right-hand cornice, where the sun strikes it.
-    for x in range(int(AXIS), FRONT_R + 1):
-        y = int(rake_y(x) + 0.4)
-        if cv.get(x, y) == YELLOW and (y // 2 + 1, x + 1) not in cv.cells:
-            cv.set(x, y, WHITE)
-    # Acroteria: a palmette on the apex, a block at each corner.
-    for x, y, c in ((25, 41, YELLOW), (26, 41, WHITE), (25, 42, BROWN), (26, 42, YELLOW), (24, 43, DGREY),
-                    (27, 43, YELLOW), (0, 63, BROWN), (0, 64, DGREY), (1, 64, BROWN), (47, 63, YELLOW),
-                    (47, 64, YELLOW), (46, 64, BROWN)):
+    for x, y in levels:
+        cv.cells.pop((y // 2 + 1, x + 1), None)
+    blend(cv, levels, GOLD)
+    for x in range(48):
+        top = math.ceil(rake_y(x) - 0.7)
+        cv.set(x, top - 1, BLACK)
+        if x + 0.5 > AXIS and x % 7 != 3:
+            cv.set(x, top, WHITE if cv.get(x, top) == YELLOW else cv.get(x, top))
+    for x0, y0, art in FIGURES:
+        for j, line in enumerate(art):
+            for i, ch in enumerate(line):
+                c = {"y": YELLOW, "w": WHITE, "k": BLACK}.get(ch)
+                if c is not None:
+                    cv.set(x0 + i, y0 + j, c)
+    for x, y, c in ((23, 48, BROWN), (24, 48, YELLOW), (23, 49, BROWN), (24, 49, WHITE), (25, 49, YELLOW)):
         cv.set(x, y, c)
 
 
-# The frieze's metopes as pixel maps (7 pixels wide, 6 high): raised
-# panels lit from the right, each worn its own way. y yellow, w white,
-# k dark grey, # black, '.' the plain face.
+# The entablature, columns 1 to 48: cornice (34-35), dentils (36), frieze
+# (37-39, triglyphs and metopes drawn over it), taenia (40), architrave
+# (41-42), the soffit's shadow (43). The right end broke away.
+ENTABLATURE = {
+    34: "=^^^^^^^.^^^^^=^^^^^^^^^^-^^^^^^^^^=^^^^\"^^\"\"^^\"=",
+    35: "BBBB.BBBBBB1BBBBBBBcBBBBBBB1BBBBB.BBBBB2BB12B33>",
+    36: " ._ ._ ._ ._  _ ._ .. ._ ._ ._ .  ._ __ ._ ._ __",
+    37: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB>)",
+    38: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB3(",
+    39: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.",
+    40: "^^^-^^^^^^^^^^=^^^^^^^^^^^^^^^^^^^=^^^^^^^\"^^\"\"^-",
+    41: "BB1BB]BBBBBBBB]B1BBBB2B]BBBB1BBB]BBBBB2BB]B21B3(",
+    42: "B.BBB]BB1BBBBB]BBBBBBBB[BBB1BBB2]B1BBB2BB]BB3B2 ",
+    43: "==.==.====c=.=.===c==.==.====.===c=.===.==c=== ",
+}
+
+FRONT = [3, 12, 21, 30, 39]  # each shaft's first text column; shafts are 7 wide
+CRACKED, SNAPPED = 58, 70
+
+# Triglyphs: three rows of three cells over the axis of each front column.
+TRIGLYPHS = [["]))", "]))", "]))"], ["]))", "]))", "]._"], ["])(", "]))", "]))"],
+             ["]))", "]b)", "]))"], ["])}", "]))", "]))"]]
+
+# Metopes, six cells by three between the triglyphs, each its own relief
+# lit from the right.
 METOPES = [
-    # whole, a boss in the middle
-    ["kkkkkyy", "k..y.wy", "k.kyy.y", "k..k..y", "kkkkkky", "......."],
-    # a crack across it
-    ["kkkkkyy", "k.#...y", "k..#..y", "k...##y", "kkkkk#y", "......."],
-    # a rosette
-    ["kkkkkyy", "k.kwy.y", "k.yyw.y", "k..k..y", "kkkkkky", "......."],
-    # its corner broken away
-    ["kkkk###", "k...#k#", "k....ky", "k.....y", "kkkkkky", "......."],
+    ["B1vv1B", "B<YW>B", "B1^^1B"],  # a rosette
+    ["BB.vBB", "B1<Y>B", "BB[)1B"],  # a standing figure
+    ["BB^\"BB", "B>YY<B", "BB^^1B"],  # an amphora
+    ["1= .B2", "[  ]22", "B._ 13"],  # its corner broken away, near the fallen end
 ]
 
 
+# The low sun rakes the front from the right: each band brightens towards
+# the broken end in stages, the letter a band is drawn in standing for its
+# ramp; where two stages meet, the step falls a little differently on
+# each row.
+RAKE = {
+    "^": ["=", "^", "^", "^", "\""],
+    "B": ["B", "B", "1", "2", "3"],
+}
+
+
+def raked(text, row, width=48):
+    out = []
+    for i, ch in enumerate(text):
+        if ch in RAKE:
+            ramp = RAKE[ch]
+            k = min(len(ramp) - 1, max(0, (i + (row * 5) % 3 - 1) * len(ramp) // width))
+            ch = ramp[k]
+        out.append(ch)
+    return "".join(out)
+
+
 def entablature(cv):
-    """The horizontal cornice, the dentils, the frieze of triglyphs and
-    metopes, the architrave; rows 34 to 43, text columns 1 to 52."""
-    for x in range(FRONT_L, FRONT_R + 1):
-        for y, c in ((66, YELLOW), (67, BROWN), (68, BROWN), (69, DGREY)):
-            cv.set(x, y, c)
-    cv.set(FRONT_R, 66, WHITE)
-    for column in range(1, FRONT_R + 2):
-        cv.cell(36, column, RIGHT, DGREY, BROWN)  # dentils, their gaps in shade
-    # Frieze: rows 37-39 (pixels 72-77), a fillet over it.
-    for x in range(FRONT_L, FRONT_R + 1):
-        for y in range(72, 78):
-            cv.set(x, y, BROWN)
-    triglyphs = [s + 2 for s in FRONT_SHAFTS]
-    m = 0
-    for t in triglyphs:
-        for row in (37, 38, 39):
-            cv.cell(row, t, RIGHT, DGREY, BROWN)
-            cv.cell(row, t + 1, RIGHT, BLACK, BROWN)
-            cv.cell(row, t + 2, DARK, YELLOW, BROWN) if row > 37 else cv.cell(row, t + 2, LOWER, YELLOW, BROWN)
-    for left in [t + 3 for t in triglyphs[:-1]]:
-        art = METOPES[m]
-        m += 1
-        for j, line in enumerate(art):
-            for i, ch in enumerate(line):
-                c = {"y": YELLOW, "w": WHITE, "k": DGREY, "#": BLACK}.get(ch)
-                if c is not None:
-                    cv.set(left + i, 72 + j, c)
-    # The end metopes, worn plain.
-    for (x, y) in ((1, 73), (2, 74), (45, 74), (46, 73)):
-        cv.set(x, y, DGREY)
-    # Taenia and architrave: a lit fillet, the face darkening into the shade
-    # of its soffit.
-    for x in range(FRONT_L, FRONT_R + 1):
-        for y, c in ((78, YELLOW), (79, BROWN), (84, BROWN), (85, DGREY)):
-            cv.set(x, y, c)
-    for column in range(1, FRONT_R + 2):
-        cv.cell(41, column, 0x20, BROWN, BROWN)
-        cv.cell(42, column, 0x20, BROWN, BROWN)
-    
+    for row, text in ENTABLATURE.items():
+        put(cv, row, 1, text if 37 <= row <= 39 else raked(text, row))
+    for n, s in enumerate(FRONT):
+        for j, text in enumerate(TRIGLYPHS[n]):
+            put(cv, 37 + j, s + 2, text)
+    for n, s in enumerate(FRONT[:-1]):
+        for j, text in enumerate(METOPES[n]):
+            put(cv, 37 + j, s + 5, text)
 
 
-# A fluted shaft, lit from the right: the shadow side, flutes catching the
-# light in turn, the lit side and its rim. The same cells on every row.
-SHAFT = [(RIGHT, DGREY, BLACK), (DARK, DGREY, BROWN), (MEDIUM, DGREY, BROWN), (LIGHT, YELLOW, BROWN),
-         (DARK, YELLOW, BROWN), (FULL, YELLOW, BROWN), (LEFT, YELLOW, BLACK)]
+# Capitals: abacus (44), echinus (45), necking (46), from the column before
+# the shaft; then the shaft in two parts (rows 47-51, 52-55); then the
+# torus (56) and the plinth (57). Each column its own.
+COLUMNS_ART = {
+    3: ["]^^^^^^\"(", " =BB23Y- ", " ]B12Y( ", "]Ba2YW(", "]B12YW(", "]B12Y3)", "=^^^^^^\"-"],
+    12: ["]^^=^^^^(", " =B123Y- ", " ]B1B3( ", "]B1B3Y(", "]B1]3Y(", "]BB23Y(", "=^^^^^^^-"],
+    21: ["]^^^^^\"\"(", " =BB2YY- ", " ]B12Y) ", "]B123W)", "[B123W)", "]B1123(", "=^^^=^^\"-"],
+    30: ["]^^^^^^^)", " =B23Y3- ", " ]1B2Y( ", "]1B2YY(", "]1B2Y3(", "]B12YY(", "=^^^^^\"^-"],
+    39: ["]^^^^\"\"^(", " =BB3YY- ", " ]B2B3( ", "]B2B3W(", "]B2B3W)", "]B223W(", "=^^^^\"^^-"],
+    CRACKED: ["]^^=^^^\"(", " =B]3YY- ", " ]B]2Y( ", "]B]23Y(", "]B1]3Y(", "]B1]2Y)", "=^^^=^\"^-"],
+    SNAPPED: [None, None, None, "]B12Y3(", "]BB2YW(", "]B122W(", "=^^^^^\"^-"],
+}
 
-
-def shaft_cells(s, row):
-    cells = list(SHAFT)
-    if s == CRACKED:
-        # The crack runs down the shaft, jogging one flute at row 52.
-        i = 2 if row < 52 else 3
-        cells[i] = (LEFT, BLACK, BROWN) if i == 2 else (RIGHT, BLACK, YELLOW if False else BROWN)
-    if s == FRONT_SHAFTS[1]:
-        cells[6] = (LEFT, BROWN, BLACK) if row >= 52 else cells[6]  # a worn edge low down
-    return cells
-
-
-def behind(row, column):
-    """What shows between the shafts, by row: in the portico the cella wall
-    in shade, lighter low down where the sand throws light back; outside,
-    the open sky and then the far plain. Rows 47 to 51 alike, and rows 52
-    to 55."""
-    if column <= FRONT_R + 1:
-        return (LIGHT, DGREY, BLACK) if row <= 51 else (MEDIUM, DGREY, BLACK)
-    if row <= 51:
-        return (0x20, LGREY, BLACK)
-    return (LIGHT, BROWN, BLACK)
-
-
-def capital(cv, s, carries):
-    """Abacus (row 44), echinus (45), necking (46)."""
-    for column in range(s - 1, s + SHAFT_W + 1):
-        cv.cell(44, column, UPPER, YELLOW if column > s + 1 else BROWN, BROWN if carries else BLACK)
-    cv.cell(44, s + SHAFT_W, UPPER, WHITE, BROWN if carries else BLACK)
-    cv.cell(44, s - 1, UPPER, DGREY, BLACK)
-    echinus = [(UPPER, DGREY, BLACK), (DARK, DGREY, BROWN), (MEDIUM, YELLOW, BROWN), (DARK, YELLOW, BROWN),
-               (FULL, YELLOW, BLACK), (FULL, YELLOW, BLACK), (DARK, YELLOW, BROWN), (UPPER, YELLOW, BLACK)]
-    for i, cell in enumerate(echinus):
-        cv.cell(45, s - 1 + i + (1 if i == 7 else 0), *cell)
-    for i, cell in enumerate(SHAFT):
-        cv.cell(46, s + i, *cell)
-    cv.cell(46, s, UPPER, DGREY, BLACK)
-    cv.cell(46, s + SHAFT_W - 1, UPPER, YELLOW, BLACK)
-
-
-def base(cv, s):
-    """A torus (row 56) on a square plinth (57)."""
-    for column in range(s - 1, s + SHAFT_W + 1):
-        lit = column > s + 2
-        inside = s <= column < s + SHAFT_W
-        cv.cell(56, column, LOWER, YELLOW if lit else BROWN if column > s else DGREY, BROWN if inside else BLACK)
-        cv.cell(57, column, UPPER, DGREY, YELLOW & 7 if False else BROWN)
-    cv.cell(56, s + SHAFT_W, LOWER, WHITE, BLACK)
-    cv.cell(57, s + SHAFT_W, UPPER, DGREY, BROWN)
-    cv.cell(57, s - 1, UPPER, BLACK, DGREY & 7)
+# What shows between the front's shafts: the cella wall in its shade, the
+# door (columns 28-29) black; rows 47-51, then 52-55.
+BAYS = {1: ("a ", "aa"), 10: ("  ", "a "), 19: (" a", "aa"), 28: ("  ", "  "), 37: ("a ", " a"),
+        46: ("a  ", "aa ")}
 
 
 def colonnade(cv):
-    for row in range(44, 58):
-        for column in range(1, 80):
-            cv.cells.pop((row, column), None)
-        for y in (2 * row - 2, 2 * row - 1):
-            cv.px[y] = [BLACK] * COLUMNS
-    for row in range(47, 56):
-        for column in range(1, 80):
-            cv.cell(row, column, *behind(row, column))
-    # The soffit's shadow on the wall behind the capitals.
-    for column in range(1, FRONT_R + 2):
-        for row in (44, 45, 46):
-            cv.cell(row, column, LIGHT if row == 46 else MEDIUM, DGREY, BLACK)
-    for s in FRONT_SHAFTS + [CRACKED, SNAPPED]:
-        for row in range(47, 56):
-            for i, cell in enumerate(shaft_cells(s, row)):
-                cv.cell(row, s + i, *cell)
-        base(cv, s)
-    for s in FRONT_SHAFTS:
-        capital(cv, s, True)
-    capital(cv, CRACKED, False)
-    # The crack through the capital and the base.
-    cv.cell(44, CRACKED + 3, UPPER, BLACK, BROWN)
-    cv.cell(45, CRACKED + 2, LEFT, BLACK, BROWN)
-    cv.cell(46, CRACKED + 2, LEFT, BLACK, BROWN)
-    cv.cell(56, CRACKED + 3, RIGHT, BLACK, BROWN)
-    cv.cell(57, CRACKED + 4, LEFT, BLACK, BROWN)
-    # The snapped shaft: a jagged break, its face lit where it looks up.
-    tops = [46, 45, 46, 45, 45, 46, 46]  # the row each cell of the break reaches
-    faces = [(LOWER, DGREY, BLACK), (LOWER, BROWN, BLACK), (UPPER, YELLOW, BROWN), (LOWER, YELLOW, BLACK),
-             (UPPER, WHITE, YELLOW & 7), (LOWER, YELLOW, BLACK), (LOWER, YELLOW, BLACK)]
-    for i in range(SHAFT_W):
-        for row in (45, 46):
-            if row < tops[i]:
-                continue
-            cell = faces[i] if row == tops[i] else SHAFT[i]
-            cv.cell(row, SNAPPED + i, *cell)
+    for row in range(44, 47):
+        put(cv, row, 1, " " * 48)  # the porch under the soffit, in black shade
+    for column, (upper, lower) in BAYS.items():
+        for row in range(47, 52):
+            put(cv, row, column, upper)
+        for row in range(52, 56):
+            put(cv, row, column, lower)
+    for s, art in COLUMNS_ART.items():
+        if art[0]:
+            put(cv, 44, s - 1, art[0])
+            put(cv, 45, s - 1, art[1])
+            put(cv, 46, s - 1, art[2])
+        for row in range(47, 52):
+            put(cv, row, s, art[3])
+        for row in range(52, 56):
+            put(cv, row, s, art[4])
+        put(cv, 56, s - 1, " " + art[5] + " ")
+        put(cv, 57, s - 1, art[6])
+    # The snapped shaft's break, jagged and lit where it faces up.
+    put(cv, 45, SNAPPED, "  ._   ")
+    put(cv, 46, SNAPPED, "].vY,_(")
+    # A block of the fallen architrave at the foot of the ruin, its top lit.
+    put(cv, 56, 49, ".______")
+    put(cv, 57, 49, "[B1B23(")
+    # The cracked column: the crack through the capital and the base.
+    put(cv, 56, CRACKED + 2, "]")
 
 
-def shadow_at(x, y):
-    """Whether the sun, high on the right, leaves pixel (x, y) of the steps
-    or the sand in a column's shadow: each shadow falls to the left, more
-    so the further it runs down."""
-    drop = y - 112
-    if drop < 0:
-        return False
-    for s in FRONT_SHAFTS + [CRACKED, SNAPPED]:
-        x0 = s - 1 - drop * 0.25 - 0.5
-        x1 = x0 + SHAFT_W + 1 - drop * 0.15
-        if x0 <= x < x1:
-            return True
-    return False
+# --- the ground ---------------------------------------------------------------
 
-
-def sand_top(x):
-    """The crest of the sand drifted over the steps, by pixel column."""
-    return (123 - 6 * math.exp(-((x - 2) / 8.0) ** 2) - 6 * math.exp(-((x - 78) / 6.0) ** 2)
-            + 1.5 * math.exp(-((x - 33) / 7.0) ** 2))
-
-
-DARKER = {YELLOW: BROWN, BROWN: DGREY, DGREY: BLACK, WHITE: YELLOW, BLACK: BLACK}
+# The steps: two, each a lit tread two pixels deep (white at the sunny
+# end), the black line under its nose and a brown riser. The low sun
+# throws each column's shadow left across them, further on the lower step:
+# (first, last pixel column) per tread, brown on a tread, black on a riser.
+SHADOWS = [
+    [(0, 3), (9, 12), (18, 22), (27, 30), (35, 39), (54, 58), (66, 68)],
+    [(-3, 0), (5, 10), (14, 17), (22, 26), (31, 36), (50, 54), (62, 64)],
+]
+# The joints between the steps' blocks, laid without regard to the columns.
+JOINTS = [[4, 11, 17, 26, 31, 40, 46, 53, 61, 67, 72], [2, 8, 15, 22, 29, 35, 43, 50, 57, 64, 70, 76]]
 
 
 def steps(cv):
-    """Two steps, each a lit tread and a riser in its own shade, the
-    columns' shadows running down them; sand drifted over their ends and
-    lying in soft dunes in front."""
-    for y in range(114, 122):
-        k, t = (y - 114) // 4, (y - 114) % 4
-        for x in range(79):
-            c = YELLOW if t < 2 else BROWN if t == 2 else DGREY
-            if x == 0 and t < 2:
-                c = BROWN
-            if shadow_at(x, y) and t < 2:
-                c = BROWN if t == 0 else DARKER[BROWN]  # the shadow on the tread
-            cv.set(x, y, c)
-    # Where the top steps broke away under the ruin: tumbled blocks.
-    for x, y, c in ((76, 114, DGREY), (77, 114, BLACK), (78, 114, BLACK), (78, 115, BLACK), (77, 115, DGREY),
-                    (66, 115, DGREY), (67, 116, BLACK), (53, 117, BLACK), (54, 118, DGREY)):
-        cv.set(x, y, c)
-    levels = {}
-    for y in range(112, cv.height):
-        for x in range(79):
-            top = sand_top(x)
-            depth = y + 0.5 - top
-            if depth < 0:
-                continue
-            slope = sand_top(x + 1) - sand_top(x - 1)
-            # Lit where the sand falls away to the right, towards the sun;
-            # a long soft shade where it rises; a few ripples.
-            v = 2.95 if slope > -0.25 else 2.45
-            ripple = math.sin(x * 0.16 + y * 1.05 + 2.0 * math.sin(x * 0.05))
-            if depth > 2 and ripple > 0.93:
-                v -= 0.3
-            if shadow_at(x, y) and y < 128:
-                v -= 0.55 if y < 125 else 0.3  # the columns' shadows, softening out
-            levels[(x, y)] = min(2.95, v)
-    blend(cv, levels, STONE + [WHITE])
+    """Three steps in whole cells: a lit tread (58, 60, 62; white at the
+    sunny end), then its riser with the black line under the nose (59,
+    61). The shadows lie on the treads in light shade, their ends on half
+    cells, and blacken the risers under them."""
+    for k, row in enumerate((58, 60, 62)):
+        spans = SHADOWS[min(k, 1)] if k < 2 else [(a - 3, b - 3) for a, b in SHADOWS[1]]
+        joints = JOINTS[k % 2]
+        for column in range(1, 80):
+            x = column - 1
+            shade = any(a <= x <= b for a, b in spans)
+            starts = any(x == a - 1 for a, b in spans)
+            ends = any(x == b + 1 for a, b in spans)
+            tread = "1" if shade else "<" if starts else ">" if ends else "W" if x > 74 - k else "Y"
+            cv.cells.pop((row, column), None)
+            cv.cell(row, column, *LEGEND[tread])
+            if row < 62:
+                riser = " " if shade or x in joints else "."
+                cv.cell(row + 1, column, *LEGEND[riser])
+    # Wear on the treads: chips in shade, glints where the edge catches the sun.
+    for row, column, text in ((58, 7, "3"), (58, 17, "W"), (58, 25, "3"), (58, 34, "W"), (58, 42, "3"),
+                              (58, 46, "W"), (58, 63, "3"), (60, 3, "W"), (60, 13, "3"), (60, 29, "W"),
+                              (60, 40, "3"), (60, 47, "W"), (60, 60, "3"), (62, 9, "3"), (62, 26, "W"),
+                              (62, 38, "3"), (62, 55, "W")):
+        put(cv, row, column, text)
+    # Where the top step broke under the ruin, and blocks fallen from it.
+    for row, column, text in ((58, 49, "  .1 "), (59, 49, "    "), (58, 75, "  ._"), (59, 76, "   "),
+                              (60, 19, "2"), (59, 56, "_"), (61, 66, " "), (60, 36, "W")):
+        put(cv, row, column, text)
+
+
+# The sand in front, rows 63-66, with the drift over the last step's left
+# end (62): dusk shade, thin lit crests of wind ripples; row 63 holds the
+# last riser where the sand lies against it.
+SAND = {
+    62: "3YY3.",
+    63: "YY3vv.vvvv33vvvv.vvvvv33Yvvvv.vvv3vvv33vvvvv..vvvv3vvvvv3Y3vvvv.vvvvv33vvvv3YYW",
+    64: "33^^^^^33333333^^^^^^3333333333^^^^^33333333333^^^^^^^3333333333^^^^33333333YY3",
+    65: "33333333^^^^^^333333333333^^^^^33333333333^^^^^^33333333333^^^^^^33333^^^^333Y3",
+    66: "222^^^^22222222222^^^^^^^2222222222^^^^^22222222222^^^^^^22222222^^^^^222222333",
+}
+
+
+def ground(cv):
+    steps(cv)
+    for row, text in SAND.items():
+        for i, ch in enumerate(text[:79]):
+            cv.cells.pop((row, i + 1), None)
+            cv.cell(row, i + 1, *LEGEND[ch])
+
+
+# The fallen drum, rolled off the ruin onto the foot of the steps, its
+# bedding face turned to us: the dowel hole in its middle, lit from the
+# right, the shade side brown, a black rim; 15 pixels wide, 14 high.
+# White only in whole cells (white and yellow cannot share one).
+DRUM = [
+    "......kkkkkk...",
+    "....kkbyyyyykk.",
+    "...kbbyyyyywwk.",
+    "..kbbyyyyyywwyk",
+    "..kbyyyyyyywwwk",
+    ".kbbyyyyyyywwwk",
+    ".kbbyyyykyyywwk",
+    ".kbbyyyyyyyywwk",
+    ".kbbbyyyyyyyyyk",
+    ".kkbbyyyyyyyyk.",
+    "..kbbbyyyyyyyk.",
+    "..kkbbbbyyyyk..",
+    "...kkbbbbbbk...",
+    ".....kkkkkk....",
+]
+# Its shadow on the sand and the step, to the left: (pixel row, first, last).
+DRUM_SHADOW = [(126, 61, 63), (127, 60, 63), (128, 58, 63), (129, 56, 64), (130, 55, 66), (131, 56, 67)]
 
 
 def fallen_drum(cv):
-    """A drum of the snapped column lying in the sand in front of it: its
-    round end turned to the sun, lit, the flutes notching its rim; its side
-    lit along the top and shading down; its far end broken off jagged and
-    in shade; its shadow on the sand to the left."""
-    cx, cy, ry = 68.0, 126.0, 4.0  # the centre of the lit end
-    rx = 2.3
-    jag = [1, 0, 2, 1, 3, 1, 2, 0, 1, 2]
-    body = {}
-    for y in range(int(cy - ry), int(cy + ry)):
-        u = (y + 0.5 - cy) / ry
-        start = int(cx - 12 - jag[(y - int(cy - ry)) % len(jag)])
-        for x in range(start, int(cx)):
-            c = YELLOW if u < -0.3 else BROWN if u < 0.55 else DGREY
-            if y - int(cy - ry) in (2, 5):
-                c = DARKER[c]  # the flutes running along the drum
-            if x == start:
-                c = DGREY if u < 0.4 else BLACK  # the broken face, in shade
-            body[(x, y)] = c
-        span = rx * math.sqrt(max(0.0, 1.0 - u * u))
-        for x in range(int(cx - span + 0.5), int(cx + span + 0.5)):
-            d = math.hypot((x + 0.5 - cx) / rx, u)
-            notch = d > 0.8 and (y + x) % 2 == 0
-            body[(x, y)] = BROWN if notch else WHITE if d < 0.35 and u < 0.1 else YELLOW
-    shadow = set()
-    for y in range(int(cy + ry), int(cy + ry) + 2):
-        for x in range(int(cx - 16) - (y - int(cy + ry)) * 2, int(cx + 2)):
-            shadow.add((x, y))
-    for y in range(int(cy - ry) + 2, int(cy + ry)):
-        for k in (1, 2, 3):
-            shadow.add((min(x for x, yy in body if yy == y) - k, y))
-    for x, y in set(body) | shadow:
-        cv.cells.pop((y // 2 + 1, x + 1), None)
-    for x, y in shadow - set(body):
-        cv.set(x, y, DGREY if (x - 1, y) in shadow else BROWN)
-    # Its outline against the sand: dark below, brown round the lit end.
-    for x, y in {(x + dx, y + dy) for x, y in body for dx, dy in ((1, 0), (0, 1), (0, -1))} - set(body):
-        cv.cells.pop((y // 2 + 1, x + 1), None)
-        cv.set(x, y, BROWN if y < cy and x < cx else DGREY if y < cy else BLACK)
-    for (x, y), c in body.items():
-        cv.set(x, y, c)
-    # The sand's cells cut by the drum's rows keep their own half.
-    for x, y in set(body) | shadow:
-        for yy in (y - y % 2, y - y % 2 + 1):
-            if (x, yy) not in body and (x, yy) not in shadow and cv.get(x, yy) == BLACK:
-                cv.set(x, yy, YELLOW)
+    x0, y0 = 62, 118
+    for y, a, b in DRUM_SHADOW:
+        for x in range(a, b + 1):
+            cv.cells.pop((y // 2 + 1, x + 1), None)
+            cv.set(x, y, BLACK if x > a + 1 else BROWN)
+    for j, line in enumerate(DRUM):
+        for i, ch in enumerate(line):
+            c = {"y": YELLOW, "w": WHITE, "k": BLACK, "b": BROWN}.get(ch)
+            if c is not None:
+                cv.cells.pop(((y0 + j) // 2 + 1, x0 + i + 1), None)
+                cv.set(x0 + i, y0 + j, c)
+    # Cells the drum's edge cuts in the sand keep the sand's lit half.
+    for j, line in enumerate(DRUM):
+        for i, ch in enumerate(line):
+            if ch == ".":
+                y = y0 + j
+                other = y + 1 if y % 2 == 0 else y - 1
+                if (other - y0) in range(len(DRUM)) and DRUM[other - y0][i] != "." and y >= 124:
+                    cv.set(x0 + i, y, YELLOW)
 
 
 def caption(cv):
-    # The tag in the open sky over the fallen colonnade.
     draw_caption(cv, 41, 53, lambda i, ch: CYAN if i < 12 else LBLUE)
 
 
@@ -378,22 +491,12 @@ def main():
     pediment(cv)
     entablature(cv)
     colonnade(cv)
-    steps(cv)
+    ground(cv)
     fallen_drum(cv)
     for row in range(40, 43):
-        for column in range(53, 80):
+        for column in range(52, 80):
             cv.clear_cell(row, column)
     caption(cv)
-    # Rows above 5 are empty; rows 5 and 6 hold only two vultures, wheeling
-    # high over the ruin.
-    for y in range(12):
-        cv.px[y] = [BLACK] * COLUMNS
-    for row in range(1, 7):
-        for column in range(1, COLUMNS + 1):
-            cv.cells.pop((row, column), None)
-    for x, y in ((44, 8), (45, 9), (46, 9), (47, 8), (48, 9), (49, 9), (50, 8),
-                 (55, 11), (56, 10), (57, 11), (58, 11)):
-        cv.set(x, y, DGREY)
     for row in range(1, ROWS + 1):
         cv.clear_cell(row, 80)
     return cv
@@ -402,5 +505,5 @@ def main():
 if __name__ == "__main__":
     import sys
     canvas = main()
-    write_ans(canvas, sys.argv[1], "Temple of the Noon Sun")
+    write_ans(canvas, sys.argv[1], "Temple at Sundown")
     print("demoted", canvas.demoted)
