@@ -30,35 +30,35 @@ PALETTE = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED, "R": LRED,
 SKULL_Y0 = 28
 SKULL = [
     ".............................................................................",  # 28
-    ".....k.......................................................................",  # 29
-    ".....k.................................................................k.....",  # 30
-    "....kk............................kkkkkkkkkk...........................kk....",  # 31
-    "....kk.........................kkkgwwwwgggddkkk........................kk....",  # 32
-    "...kgk.......................kkwgwwwwwwggggddkdkk......................kgk...",  # 33
-    "...kgk.....................kkwgwwwwwwwwgggggdkdddkk.....................kk...",  # 34
-    "...kgk....................kwwgwwwwwwwwwwgggggdkgdddk....................kk...",  # 35
-    "...kkk...................kwggwwwwwwwwwwwgggggdkgddddk...................kdk..",  # 36
-    "...kkk...................kwgwwwwwwwwwwwwggggggdkdddddk..................kkk..",  # 37
-    "...kgk..................kggwwwwwwwwwwwwwggggggkdgdddddk.................kkk..",  # 38
-    "..kggk.................kgwwwwwwwwwwwwwwwgggggggkddddddkk................kgk..",  # 39
-    "..kggk................kkgwwwwwwwwwwwwwwwgggggggdkgdddddkk..............kggk..",  # 40
-    "..kgggk.............kkgkgwwwwwwwwwwwwwwwgggggggdkddddddkgkk............kggk..",  # 41
-    "...kggk............kggkgwwwwwwwwwwwwwwwggggggggddkdddddkgggk..........kgggk..",  # 42
-    "...kkkgkk........kkgggkwwwwwwwwwwwwwwwwggggggggdddddddddkgggkkk......kgkgdk..",  # 43
-    "...kkggggkk...kkkgggggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggdgkkkkkkgggkdk..",  # 44
-    "...kgggggkgkkkgdggggggkwwwwwwwwwwwwwwwgggggggggdddddddddkggggkgggggkggggdkk..",  # 45
-    "...kgggggkgggggkggggggkwwwwwwwwwwwwwwwggggggggddddddddddkgggkkgggggkgggddk...",  # 46
-    "....kggggkgggggkggggggkwwwwwwwwwwwwwwgggggggggddddddddddkgddkggggggkgggddk...",  # 47
-    "....kggggddggggkggggggkwwwwwwwwwwwwwggggggggggddddddddddkdddkdddgggkdddddk...",  # 48
-    "....kgggkddggggkgggggdkgwwwwwwwwwwwwgggggggggdddddddddddkdddkddddddkkdddk....",  # 49
-    ".....kggkdddgggkgggdddkgwwwwwwwwwwgggggggggggdddddddddddkdddkdddddddkdddk....",  # 50
-    ".....kddkddddddkddddddkggwwwwwwwwgggggggggggddddddddddddkdddkdddddddkddk.....",  # 51
-    "......kkdddddddkddddddkgggwwwwwwwwwwgggggggggggggggdddddkdddkdddddddkkk......",  # 52
-    ".......kdddddddkkdddddkggggwwwwwwwwwwggggggggggggggdddddkdddkdddddkdkk.......",  # 53
-    "........kddddddkkddddddkgggggggggggggggggggddddddddddddkdkkkkkkkkkkkk........",  # 54
-    ".........kkkkkkkkdddddkkggddgggggggdgggggddddddddddddddkkkkkkkkkkkk..........",  # 55
-    "...........kkkkkkkkkkkk.kggdgkkkkkkgggggddddkkkkkkddddk......k...............",  # 56
-    "..............kkkkk.....kwwwkkkkkkkkgggggggkkkkkkkkdddk......................",  # 57
+    ".....w.......................................................................",  # 29
+    "....wd..................................................................g....",  # 30
+    "....wd............................kkkkkkkkkk............................gd...",  # 31
+    "...wdd.........................kkkgwwwwgggddkkk........................gdd...",  # 32
+    "...wgdd......................kkwgwwwwwwggggddkdkk......................gdd...",  # 33
+    "...ddkk....................kkwgwwwwwwwwgggggdkdddkk....................ggdd..",  # 34
+    "..wwddd...................kwwgwwwwwwwwwwgggggdkgdddk..................ggddd..",  # 35
+    "..wgddd..................kwggwwwwwwwwwwwgggggdkgddddk.................ddkkk..",  # 36
+    "..wggddd.................kwgwwwwwwwwwwwwggggggdkdddddk................gggddd.",  # 37
+    "..wggddd................kggwwwwwwwwwwwwwggggggkdgdddddk..............gggdddd.",  # 38
+    ".wggdddd...............kgwwwwwwwwwwwwwwwgggggggkddddddkk.............gggdddd.",  # 39
+    ".ddkkkkk............kkkkgwwwwwwwwwwwwwwwgggggggdkgdddddkk............gggdddd.",  # 40
+    ".wgggdddd.........kkwwgkgwwwwwwwwwwwwwwwgggggggdkddddddkgkk.........ddkkkkkk.",  # 41
+    ".wgggdddd.......kkwwggkgwwwwwwwwwwwwwwwggggggggddkdddddkgggkk.......ggggdddd.",  # 42
+    ".wgggddddd....kkwdwgggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggkk....ggggddddd.",  # 43
+    ".wggggddddd...wwgkggggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggdgkk.gggggddddd.",  # 44
+    ".dddddddkdgwwdwggkggggkwwwwwwwwwwwwwwwgggggggggdddddddddkggggkgggdggggggdddd.",  # 45
+    "..ddddkkdggggkgggkgggdkwwwwwwwwwwwwwwwggggggggddddddddddkggggkggggdkdddddddd.",  # 46
+    "..ddkkddddgggkgggkgdddkwwwwwwwwwwwwwwgggggggggddddddddddkddggkggggggkkdddddd.",  # 47
+    "...ddddddddggkggdkddddkwwwwwwwwwwwwwggggggggggddddddddddkddddkgggggdddkkddd..",  # 48
+    "....dddddddddkdddkddddkgwwwwwwwwwwwwgggggggggdddddddddddkddddkdggdddddddddd..",  # 49
+    ".....ddddddddkdddkddddkgwwwwwwwwwwgggggggggggdddddddddddkddddkdddddddddddd...",  # 50
+    "......dddddddkdddkddddkggwwwwwwwwgggggggggggddddddddddddkddddkdddddddddddd...",  # 51
+    ".......ddddddkdddkddddkgggwwwwwwwwwwgggggggggggggggdddddkddddkddddddddddd....",  # 52
+    "........dddddkdddkddddkggggwwwwwwwwwwggggggggggggggdddddkddddkdddddddddd.....",  # 53
+    ".........ddddkdddkdddddkgggggggggggggggggggddddddddddddkdddddkddddddddd......",  # 54
+    "..........dddkdddkdddkkkggddgggggggdgggggddddddddddddddkkkdddkddddddd........",  # 55
+    "............dkdddkdkk.k.kggdgkkkkkkgggggddddkkkkkkddddk...kkdkddddd..........",  # 56
+    "..............kkkkk.....kwwwkkkkkkkkgggggggkkkkkkkkdddk.....kkkkd............",  # 57
     "........................kwwkkkkkkkkkggggggkkkkkkkkkkddk......................",  # 58
     ".......................kwwwkkkkbkkkkkgggggkkkkbkkkkkdddk.....................",  # 59
     ".......................kwwwkkkbcbkkkkgggggkkkbcbkkkkdddk.....................",  # 60
@@ -112,16 +112,16 @@ SKULL = [
 # joint, and the ground line running out to both sides with a few pebbles.
 LEDGE_Y0 = 104
 LEDGE = [
-    "..........kdddddddddddddddddddddkkkkkkkkkkkkkkkkkkkkddddddddddddddddddddk........",
-    ".........kggggggggggggggggggggddddkkkkkkkkkkkkkkkkdddgggggggggkgggggggggggk.......",
-    "........kgggggggwgggggggggggggggggddddddddddddddddgggggggggggkgggggggggggggk......",
-    ".......kwwwwwwwwwwwkkwwwwwwwwwwwwwwwwwwwwwwwwwwwgwwwwwwwwwwkwgggggwwwwwggggk......",
-    ".......kgggggggggggdkggggggggggggggggggggggggggggggggggggggkdgddddgggggddddk......",
-    ".......kgdddddddddddddddddddddddddkddddddddddddddddddddddddkdddddddddddddddk......",
-    ".......kgdddddddddddddddddddddddddkdddddddddddddddddddddddddkdddddddddddddkk......",
-    ".......kdddddddddddddddddddddddddddkddddddddddddddddddddddddkkdddddddddddkk.......",
-    "dddddddddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdddddddd",
-    "kkdkkkkkkkkdkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdkkkk",
+    "..........kggggggggggggggggggdddddkkkkkkkkkkkddddgggggggggggggggggggk........",  # 104
+    ".........kwgggggggggggggwggggggdddddkkkkkkddddddgggggggggdgggggggggggk.......",  # 105
+    ".........wgggggwgggggggggggggggggdddddddddddddggggggggggggggggddgggggk.......",  # 106
+    ".........wwwwwwwwwwwddwwwwwwwwwwwwwwwwwwwgwwwwwwwwwgggggggggddgggggggk.......",  # 107
+    ".........gddddddddddkkddddddddkgdddddddddddddddddddddkgdddddkddddddddk.......",  # 108
+    ".........gddddddddddddddddddddkgddddddddddddkkkddddddkgddddddddddddddk.......",  # 109
+    ".........gddddddddddddddddddddkgdddddddddddddddkdddddkddddddddddddddkk.......",  # 110
+    ".........dddddddddddddddddddddkddddddddddddddddddddddkddddddddddddddkk.......",  # 111
+    "dddggdddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddgddd",  # 112
+    "kdkkkkddkkkkdkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddkkkd",  # 113
 ]
 
 # The splash: its radius (pixel rows) every 15 degrees from the right, going
@@ -174,57 +174,55 @@ def put_map(cv, rows, y0):
                 cv.cells.pop(((y0 + i) // 2 + 1, x + 1), None)
 
 
-# Teeth, cell by cell, so that the gaps between them are half a column:
-# (first column, [cells]) per text row, a cell as glyph, foreground,
-# background. Upper row (text rows 42-44): lit edge, body, shaded edge. The
-# canines hang lower; one incisor is chipped. Lower row (rows 46-47) in the
-# upper row's shade, one tooth lost.
-def tooth_cells(kind):
-    lit, body, shade = {
-        "upper": ((RIGHT, WHITE, BLACK), (RIGHT, DGREY, LGREY), (LEFT, DGREY, BLACK)),
-        "upper4": ((RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)),
-        "far": ((RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)),
-        "lower": ((RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)),
-        "lowfar": ((RIGHT, DGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, BLACK, BLACK)),
-    }[kind]
-    return lit, body, shade
-
-
-UPPER_TEETH = [(29, 3, "upper"), (32, 3, "upper"), (35, 4, "upper4"), (39, 4, "upper4"), (43, 3, "far"), (46, 3, "far")]
-LOWER_TEETH = [(29, 3, "lower"), (32, 3, "lower"), (35, 3, "lower"), (38, 3, "lower"), (43, 3, "lowfar"), (46, 3, "lowfar")]
+# Teeth, cell by cell, so that the gaps between them are half a column: a
+# tooth is its lit edge (the right half of a cell), its body, its shaded
+# edge (a left half), the black of the gap on either side. Upper row on text
+# rows 42-44, its middle cells' tips rounding down into row 45; the canines
+# hang a half row lower, one incisor is chipped, the teeth toward the far
+# side darker. Lower row on rows 46-47, tips up into row 45, in the upper
+# row's shade; one tooth lost.
+UPPER_TEETH = [  # first column (1-based), [lit, body..., shade], tip cells' tones
+    (30, [(RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
+    (33, [(RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
+    (36, [(RIGHT, WHITE, BLACK), (FULL, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
+    (40, [(RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (RIGHT, DGREY, LGREY), (LEFT, DGREY, BLACK)]),
+    (44, [(RIGHT, LGREY, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
+    (47, [(RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
+]
+# Row 45, the mouth's gap: (column, glyph, foreground) for the tips of both rows.
+MOUTH_TIPS = [(31, UPPER, LGREY), (34, UPPER, WHITE), (35, UPPER, DGREY), (37, UPPER, WHITE), (38, UPPER, LGREY),
+              (45, UPPER, LGREY), (46, UPPER, DGREY), (48, UPPER, DGREY),
+              (32, LOWER, DGREY), (38, LOWER, DGREY), (39, LOWER, LGREY), (41, LOWER, DGREY), (49, LOWER, DGREY)]
+LOWER_TEETH = [
+    (30, [(RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
+    (33, [(RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
+    (36, [(RIGHT, LGREY, BLACK), (RIGHT, DGREY, LGREY), (LEFT, DGREY, BLACK)]),
+    (39, [(RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
+    (45, [(RIGHT, DGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
+    (48, [(RIGHT, DGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, BLACK, BLACK)]),
+]
 
 
 def teeth(cv):
-    for x0, width, kind in UPPER_TEETH:
-        lit, body, shade = tooth_cells(kind)
+    for row in range(42, 48):
+        for column in range(28, 52):
+            cv.cell(row, column, 0x20, LGREY, BLACK)
+    for column, cells in UPPER_TEETH:
         for row in (42, 43, 44):
-            cells = [lit] + [body] * (width - 2) + [shade]
-            if width == 4:
-                cells[2] = (RIGHT, DGREY, LGREY) if kind != "far" else body
             for i, c in enumerate(cells):
-                cv.cell(row, x0 + i + 1, *c)
+                cv.cell(row, column + i, *c)
     # The incisor chipped: its shaded half broken off short.
-    cv.cell(44, 42, UPPER, LGREY, BLACK)
+    cv.cell(44, 42, UPPER, DGREY, BLACK)
     cv.cell(44, 43, 0x20, LGREY, BLACK)
-    # The outermost upper teeth turn away into the dark.
+    # The last upper tooth, turning away into the dark.
     cv.cell(42, 50, RIGHT, DGREY, BLACK)
     cv.cell(43, 50, UPPER, DGREY, BLACK)
-    # Row 45: the mouth's gap, the canines' tips over it, the lower tips below.
-    for column in range(29, 51):
-        cv.cell(45, column, 0x20, LGREY, BLACK)
-    cv.cell(45, 33, UPPER, WHITE, BLACK)
-    cv.cell(45, 34, UPPER, LGREY, BLACK)
-    cv.cell(45, 45, UPPER, DGREY, BLACK)
-    for x0, width, kind in LOWER_TEETH:
-        lit, body, shade = tooth_cells(kind)
-        tip = [(LOWER, lit[1], BLACK), (LOWER, body[1], BLACK)]
-        if x0 == 32:
-            tip = []  # under the canine
-        for i, c in enumerate(tip):
-            cv.cell(45, x0 + i + 1, *c)
+    for column, char, colour in MOUTH_TIPS:
+        cv.cell(45, column, char, colour, BLACK)
+    for column, cells in LOWER_TEETH:
         for row in (46, 47):
-            for i, c in enumerate([lit] + [body] * (width - 2) + [shade]):
-                cv.cell(row, x0 + i + 1, *c)
+            for i, c in enumerate(cells):
+                cv.cell(row, column + i, *c)
     # The lost tooth: a dark stub in its socket.
     cv.cell(47, 42, LOWER, DGREY, BLACK)
     cv.cell(47, 43, LOWER, DGREY, BLACK)
@@ -265,6 +263,10 @@ def main():
     splash(cv)
     put_map(cv, SKULL, SKULL_Y0)
     put_map(cv, LEDGE, LEDGE_Y0)
+    # The block's face darkens toward its foot, more on the far side.
+    for column in range(11, 69):
+        if column not in (31, 54, 48):
+            cv.cell(56, column, DARK if column < 54 else MEDIUM, DGREY, BLACK)
     soften(cv, range(16, 52), range(20, 60))
     teeth(cv)
     caption(cv)
