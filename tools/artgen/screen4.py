@@ -30,29 +30,29 @@ PALETTE = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED, "R": LRED,
 SKULL_Y0 = 28
 SKULL = [
     ".............................................................................",  # 28
-    ".....w.......................................................................",  # 29
-    "....wd..................................................................g....",  # 30
-    "....wd............................kkkkkkkkkk............................gd...",  # 31
-    "...wdd.........................kkkgwwwwgggddkkk........................gdd...",  # 32
-    "...wgdd......................kkwgwwwwwwggggddkdkk......................gdd...",  # 33
-    "...ddkk....................kkwgwwwwwwwwgggggdkdddkk....................ggdd..",  # 34
-    "..wwddd...................kwwgwwwwwwwwwwgggggdkgdddk..................ggddd..",  # 35
-    "..wgddd..................kwggwwwwwwwwwwwgggggdkgddddk.................ddkkk..",  # 36
-    "..wggddd.................kwgwwwwwwwwwwwwggggggdkdddddk................gggddd.",  # 37
-    "..wggddd................kggwwwwwwwwwwwwwggggggkdgdddddk..............gggdddd.",  # 38
-    ".wggdddd...............kgwwwwwwwwwwwwwwwgggggggkddddddkk.............gggdddd.",  # 39
-    ".ddkkkkk............kkkkgwwwwwwwwwwwwwwwgggggggdkgdddddkk............gggdddd.",  # 40
-    ".wgggdddd.........kkwwgkgwwwwwwwwwwwwwwwgggggggdkddddddkgkk.........ddkkkkkk.",  # 41
-    ".wgggdddd.......kkwwggkgwwwwwwwwwwwwwwwggggggggddkdddddkgggkk.......ggggdddd.",  # 42
-    ".wgggddddd....kkwdwgggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggkk....ggggddddd.",  # 43
-    ".wggggddddd...wwgkggggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggdgkk.gggggddddd.",  # 44
-    ".dddddddkdgwwdwggkggggkwwwwwwwwwwwwwwwgggggggggdddddddddkggggkgggdggggggdddd.",  # 45
-    "..ddddkkdggggkgggkgggdkwwwwwwwwwwwwwwwggggggggddddddddddkggggkggggdkdddddddd.",  # 46
-    "..ddkkddddgggkgggkgdddkwwwwwwwwwwwwwwgggggggggddddddddddkddggkggggggkkdddddd.",  # 47
-    "...ddddddddggkggdkddddkwwwwwwwwwwwwwggggggggggddddddddddkddddkgggggdddkkddd..",  # 48
-    "....dddddddddkdddkddddkgwwwwwwwwwwwwgggggggggdddddddddddkddddkdggdddddddddd..",  # 49
-    ".....ddddddddkdddkddddkgwwwwwwwwwwgggggggggggdddddddddddkddddkdddddddddddd...",  # 50
-    "......dddddddkdddkddddkggwwwwwwwwgggggggggggddddddddddddkddddkdddddddddddd...",  # 51
+    "......g......................................................................",  # 29
+    ".....wd.................................................................g....",  # 30
+    ".....wgd..........................kkkkkkkkkk............................gd...",  # 31
+    "....wgdd.......................kkkgwwwwgggddkkk........................ggd...",  # 32
+    "....wggd.....................kkwgwwwwwwggggddkdkk......................gdd...",  # 33
+    "....ddkk...................kkwgwwwwwwwwgggggdkdddkk....................ggdd..",  # 34
+    "...wwgdd..................kwwgwwwwwwwwwwgggggdkgdddk..................ggddd..",  # 35
+    "...wggddd................kwggwwwwwwwwwwwgggggdkgddddk.................ddkkk..",  # 36
+    "...wgggdd................kwgwwwwwwwwwwwwggggggdkdddddk................wggddd.",  # 37
+    "..wwggddd...............kggwwwwwwwwwwwwwggggggkdgdddddk..............gggdddd.",  # 38
+    "..wgggdddd.............kgwwwwwwwwwwwwwwwgggggggkddddddkk.............gggdddd.",  # 39
+    "..ddddkkkk..........kkkkgwwwwwwwwwwwwwwwgggggggdkgdddddkk............gggdddd.",  # 40
+    ".wwgggdddd........kkwwgkgwwwwwwwwwwwwwwwgggggggdkddddddkgkk.........ddkkkkkk.",  # 41
+    ".wggggddddd.....kkwwggkgwwwwwwwwwwwwwwwggggggggddkdddddkgggkk.......wgggdddd.",  # 42
+    ".wgggggdddd...kkwdwgggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggkk....ggggddddd.",  # 43
+    ".wggggggdddd..wwgkggggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggdgk..gggggddddd.",  # 44
+    ".wggggggdddwwdwggkggggkgwwwwwwwwwwwwwwgggggggggdddddddddkggggkggggggggggdddd.",  # 45
+    "..wgggggdddggkgggkgggdkgwwwwwwwwwwwwwwggggggggddddddddddkggggkggggggggdddddd.",  # 46
+    "..dggggddddggkgggkgdddkgwwwwwwwwwwwwwgggggggggddddddddddkddggkgggggggddddddd.",  # 47
+    "...dgggddddggkggdkddddkggwwwwwwwwwwwggggggggggddddddddddkddddkggggddddddddd..",  # 48
+    "....dddgdddddkdddkddddkggwwwwwwwwwwwgggggggggdddddddddddkddddkdggdddddddddd..",  # 49
+    ".....ddddddddkdddkddddkgggwwwwwwwwgggggggggggdddddddddddkddddkdddddddddddd...",  # 50
+    "......dddddddkdddkddddkgggwwwwwwwgggggggggggddddddddddddkddddkdddddddddddd...",  # 51
     ".......ddddddkdddkddddkgggwwwwwwwwwwgggggggggggggggdddddkddddkddddddddddd....",  # 52
     "........dddddkdddkddddkggggwwwwwwwwwwggggggggggggggdddddkddddkdddddddddd.....",  # 53
     ".........ddddkdddkdddddkgggggggggggggggggggddddddddddddkdddddkddddddddd......",  # 54
@@ -73,11 +73,11 @@ SKULL = [
     ".......................kgwwwwwwwggggggkkggggggggdddddddk.....................",  # 69
     "........................kggwwgggggggdkkkkwgdddddddddddk......................",  # 70
     ".........................kggdddgggggdkkkkkwddddddddddk.......................",  # 71
-    "..........................kdddddgggdkkkkkkwddddddkddk........................",  # 72
-    "..........................kgddddgggdkkkkkkkwddddkkddk........................",  # 73
-    "...........................kdddgggdkkkkkkkkwdddkkddk.........................",  # 74
-    "...........................kgddgggdkkkkkkkkkwddkkddk.........................",  # 75
-    "...........................kggggggdkkkkdkkkwdddddddk.........................",  # 76
+    "..........................kdddddgggdkkkkkkgddddddkddk........................",  # 72
+    "..........................kgddddgggdkkkkkkkgddddkkddk........................",  # 73
+    "...........................kdddgggdkkkkkkkkgdddkkddk.........................",  # 74
+    "...........................kgddgggdkkkkkkkkkgddkkddk.........................",  # 75
+    "...........................kggggggdkkkkdkkkgdddddddk.........................",  # 76
     "...........................kgggggggdkkkdkkkddddddddk.........................",  # 77
     "...........................kggggggggkkggkkdddddddddk.........................",  # 78
     "...........................kgggggggggkggkgdddddddddk.........................",  # 79
@@ -251,6 +251,37 @@ def soften(cv, rows, columns):
                     break
 
 
+def thin_outline(cv, rows, columns):
+    """A whole black cell of outline between the red and the bone is a
+    column wide, twice as thick as the outline across the top: where the
+    edge runs straight down, half of it goes back to red (a side half
+    block), so the line keeps one weight all round."""
+    grey = (DGREY, LGREY, WHITE)
+    for row in rows:
+        for column in columns:
+            if (row, column) in cv.cells or cv.cell_pixels(row, column) != (BLACK, BLACK):
+                continue
+            left, right = cv.cell_pixels(row, column - 1), cv.cell_pixels(row, column + 1)
+            free = (row, column - 1) not in cv.cells and (row, column + 1) not in cv.cells
+            if not free:
+                continue
+            if left == (RED, RED) and right[0] in grey and right[1] in grey:
+                cv.cell(row, column, RIGHT, BLACK, RED)
+            elif right == (RED, RED) and left[0] in grey and left[1] in grey:
+                cv.cell(row, column, LEFT, BLACK, RED)
+
+
+def thin_grooves(cv, columns, rows):
+    """The rings' grooves across the horns, a column wide in pixels, drawn
+    as half columns: the groove's black on the left, the lip's tone on the
+    right."""
+    for column in columns:
+        for row in rows:
+            here, lip = cv.cell_pixels(row, column), cv.cell_pixels(row, column + 1)
+            if here == (BLACK, BLACK) and lip[0] == lip[1] != BLACK and (row, column) not in cv.cells:
+                cv.cell(row, column, RIGHT, lip[0], BLACK)
+
+
 def caption(cv):
     # The tag on the black left of the jaw, over the stone.
     for column in range(1, 32):
@@ -267,6 +298,8 @@ def main():
     for column in range(11, 69):
         if column not in (31, 54, 48):
             cv.cell(56, column, DARK if column < 54 else MEDIUM, DGREY, BLACK)
+    thin_outline(cv, range(16, 52), range(2, 77))
+    thin_grooves(cv, (14, 18, 62), range(22, 30))
     soften(cv, range(16, 52), range(20, 60))
     teeth(cv)
     caption(cv)
