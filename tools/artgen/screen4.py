@@ -97,11 +97,11 @@ SKULL = [
     "...........................kkgggggggggggddddddddddkk.........................",  # 93
     "...........................kgkkkkkkkkkkkkkkkkkkkkkdk.........................",  # 94
     "............................kgddddddddddddddddddddk..........................",  # 95
-    "............................kgggggggggggddddddddddk..........................",  # 96
-    ".............................kggggwwwgggdddddddddk...........................",  # 97
-    "..............................kggwwwwgggddddddddk............................",  # 98
-    "..............................kgggwwwgggddddddddk............................",  # 99
-    "...............................kgggggggddddddddk.............................",  # 100
+    "............................kwwgggggggggddddddddddk..........................",  # 96
+    ".............................kwwggggggggdddddddddk...........................",  # 97
+    "..............................kwwgggwwggddddddddk............................",  # 98
+    "..............................kwggggwgggddddddddk............................",  # 99
+    "...............................kwggggggddddddddk.............................",  # 100
     "................................kggggggdddddddk..............................",  # 101
     ".................................kkggggdddddkk...............................",  # 102
     "...................................kkkkkkkkk.................................",  # 103
@@ -136,6 +136,9 @@ DROPS = [(12, 22, LIGHT), (13, 57, MEDIUM), (14, 58, LIGHT), (17, 14, MEDIUM), (
 EMBERS = [(6, 41, LOWER, RED), (7, 35, LIGHT, RED), (8, 46, UPPER, LRED), (9, 30, LIGHT, RED), (10, 49, MEDIUM, RED)]
 
 
+INNER = 0.8  # the hot core of the splash, light red, inside the red
+
+
 def splash_radius(angle):
     step = 2 * math.pi / len(SPLASH_RADII)
     i = int(angle // step) % len(SPLASH_RADII)
@@ -153,7 +156,17 @@ def splash(cv):
             x = column - 1
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
             d = math.hypot(dx, dy) - splash_radius(math.atan2(dy, dx) % (2 * math.pi))
-            if d < -1.0:
+            inner = math.hypot(dx, dy) - splash_radius(math.atan2(dy, dx) % (2 * math.pi)) * INNER
+            if inner < -1.0:
+                cv.set(x, 2 * row - 2, LRED)
+                cv.set(x, 2 * row - 1, LRED)
+            elif inner < 0.6:
+                cv.cell(row, column, DARK, LRED, RED)
+            elif inner < 2.0:
+                cv.cell(row, column, MEDIUM, LRED, RED)
+            elif inner < 3.4:
+                cv.cell(row, column, LIGHT, LRED, RED)
+            elif d < -1.0:
                 cv.set(x, 2 * row - 2, RED)
                 cv.set(x, 2 * row - 1, RED)
             elif d < 1.2:
@@ -224,7 +237,6 @@ def teeth(cv):
             for i, c in enumerate(cells):
                 cv.cell(row, column + i, *c)
     # The lost tooth: a dark stub in its socket.
-    cv.cell(47, 42, LOWER, DGREY, BLACK)
     cv.cell(47, 43, LOWER, DGREY, BLACK)
 
 
