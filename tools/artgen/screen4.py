@@ -34,17 +34,17 @@ SKULL = [
     ".....wd.................................................................g....",  # 30
     ".....wgd..........................kkkkkkkkkk............................gd...",  # 31
     "....wgdd.......................kkkgwwwwgggddkkk........................ggd...",  # 32
-    "....wggd.....................kkwgwwwwwwggggddkdkk......................gdd...",  # 33
-    "....ddkk...................kkwgwwwwwwwwgggggdkdddkk....................ggdd..",  # 34
-    "...wwgdd..................kwwgwwwwwwwwwwgggggdkgdddk..................ggddd..",  # 35
-    "...wggddd................kwggwwwwwwwwwwwgggggdkgddddk.................ddkkk..",  # 36
-    "...wgggdd................kwgwwwwwwwwwwwwggggggdkdddddk................wggddd.",  # 37
-    "..wwggddd...............kggwwwwwwwwwwwwwggggggkdgdddddk..............gggdddd.",  # 38
-    "..wgggdddd.............kgwwwwwwwwwwwwwwwgggggggkddddddkk.............gggdddd.",  # 39
-    "..ddddkkkk..........kkkkgwwwwwwwwwwwwwwwgggggggdkgdddddkk............gggdddd.",  # 40
-    ".wwgggdddd........kkwwgkgwwwwwwwwwwwwwwwgggggggdkddddddkgkk.........ddkkkkkk.",  # 41
-    ".wggggddddd.....kkwwggkgwwwwwwwwwwwwwwwggggggggddkdddddkgggkk.......wgggdddd.",  # 42
-    ".wgggggdddd...kkwdwgggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggkk....ggggddddd.",  # 43
+    "....wggd.....................kkwgwwwwwwggggddddkk......................gdd...",  # 33
+    "....ddkk...................kkwgwwwwwwwwgggggdddddkk....................ggdd..",  # 34
+    "...wwgdd..................kwwgwwwwwwwwwwggggdddddddk..................ggddd..",  # 35
+    "...wggddd................kwggwwwwwwwwwwwggggddddddddk.................ddkkk..",  # 36
+    "...wgggdd................kwgwwwwwwwwwwwwggggdddddddddk................wggddd.",  # 37
+    "..wwggddd...............kggwwwwwwwwwwwwwggggddddddddddk..............gggdddd.",  # 38
+    "..wgggdddd.............kgwwwwwwwwwwwwwwwggggddddddddddkk.............gggdddd.",  # 39
+    "..ddddkkkk..........kkkkgwwwwwwwwwwwwwwwggggdddddddddddkk............gggdddd.",  # 40
+    ".wwgggdddd........kkwwgkgwwwwwwwwwwwwwwwggggdddddddddddkgkk.........ddkkkkkk.",  # 41
+    ".wggggddddd.....kkwwggkgwwwwwwwwwwwwwwwgggggdddddddddddkgggkk.......wgggdddd.",  # 42
+    ".wgggggdddd...kkwdwgggkwwwwwwwwwwwwwwwwgggggddddddddddddkggggkk....ggggddddd.",  # 43
     ".wggggggdddd..wwgkggggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggdgk..gggggddddd.",  # 44
     ".wggggggdddwwdwggkggggkgwwwwwwwwwwwwwwgggggggggdddddddddkggggkggggggggggdddd.",  # 45
     "..wgggggdddggkgggkgggdkgwwwwwwwwwwwwwwggggggggddddddddddkggggkggggggggdddddd.",  # 46
@@ -107,22 +107,29 @@ SKULL = [
     "...................................kkkkkkkkk.................................",  # 103
 ]
 
-# Pixel rows 104-113 (text rows 53-57): a cut block under the skull, its top
-# lit, its front edge catching the light and chipped, two stones parted by a
-# joint, and the ground line running out to both sides with a few pebbles.
+# Pixel rows 104-113 (text rows 53-57): a cut block under the skull, three
+# stones of unequal widths, its top lit and speckled, the skull's shadow on
+# it, its front edge catching the light and chipped, its left end lit, a
+# crack down the middle stone, and the ground line running out to both
+# sides with a few pebbles.
 LEDGE_Y0 = 104
 LEDGE = [
-    "..........kggggggggggggggggggdddddkkkkkkkkkkkddddgggggggggggggggggggk........",  # 104
-    ".........kwgggggggggggggwggggggdddddkkkkkkddddddgggggggggdgggggggggggk.......",  # 105
-    ".........wgggggwgggggggggggggggggdddddddddddddggggggggggggggggddgggggk.......",  # 106
-    ".........wwwwwwwwwwwddwwwwwwwwwwwwwwwwwwwgwwwwwwwwwgggggggggddgggggggk.......",  # 107
-    ".........gddddddddddkkddddddddkgdddddddddddddddddddddkgdddddkddddddddk.......",  # 108
-    ".........gddddddddddddddddddddkgddddddddddddkkkddddddkgddddddddddddddk.......",  # 109
-    ".........gddddddddddddddddddddkgdddddddddddddddkdddddkddddddddddddddkk.......",  # 110
-    ".........dddddddddddddddddddddkddddddddddddddddddddddkddddddddddddddkk.......",  # 111
-    "dddggdddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddgddd",  # 112
-    "kdkkkkddkkkkdkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddkkkd",  # 113
+    "..........gggggggggggggggggggggddddkkkkkkkkkddddggggggggggggggggggggg........",  # 104
+    ".........gggggwggggggggggwggggggdddddkkkkkdddddgggggggggggwgggggggdggg.......",  # 105
+    "........wggggggggggggdggggggggggggdddddddddddgggggdgggggggggggggggggggk......",  # 106
+    "........wwwwwwwwwwwddwwwwwwwwwwwwwwwwwwwwwwwgwwwwwwwwggggggggdggggggggk......",  # 107
+    "........gddddddddddkkddddddddkgdddddddddddddddddddddddkgdddddkddddddddk......",  # 108
+    "........gddddddddddkdddddddddkgdddddddddkdddddddddddddkgddddddddddddddk......",  # 109
+    "........gddddddddddddddddddddkgddddddddddkddddddddddddkddddddddddddddkk......",  # 110
+    "........dddddddddddddddddddddkddddddddddddkdddddddddddkddddddddddddddkk......",  # 111
+    "dddggddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddgdd",  # 112
+    "kdkkkddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdkkd",  # 113
 ]
+
+# Text row 56 of the block's face from column 10: D a dark shade, M a
+# medium one, anything else the pixels as drawn.
+FOOT_COLUMN = 10
+FOOT = "DDDDDD..DDDDDDDDDDDD|DDDDD..DDDD..DDDDDDDDDDD|MMMMM.MMMMMMMMM"
 
 # The splash: its radius (pixel rows) every 15 degrees from the right, going
 # clockwise; lobes where the red flew further.
@@ -306,10 +313,10 @@ def main():
     splash(cv)
     put_map(cv, SKULL, SKULL_Y0)
     put_map(cv, LEDGE, LEDGE_Y0)
-    # The block's face darkens toward its foot, more on the far side.
-    for column in range(11, 69):
-        if column not in (31, 54, 48):
-            cv.cell(56, column, DARK if column < 54 else MEDIUM, DGREY, BLACK)
+    # The block's face weathered darker toward its foot, stone by stone.
+    for i, ch in enumerate(FOOT):
+        if ch in "DM":
+            cv.cell(56, FOOT_COLUMN + i, DARK if ch == "D" else MEDIUM, DGREY, BLACK)
     thin_outline(cv, range(16, 52), range(2, 77))
     thin_grooves(cv, (14, 18, 62), range(22, 30))
     soften(cv, range(16, 52), range(20, 60))
