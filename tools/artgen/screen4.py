@@ -35,14 +35,14 @@ SKULL = [
     ".....wgd..........................kkkkkkkkkk............................gd...",  # 31
     "....wgdd.......................kkkgwwwwgggddkkk........................ggd...",  # 32
     "....wggd.....................kkwgwwwwwwggggddddkk......................gdd...",  # 33
-    "....ddkk...................kkwgwwwwwwwwgggggdddddkk....................ggdd..",  # 34
+    "....dddd...................kkwgwwwwwwwwgggggdddddkk....................ggdd..",  # 34
     "...wwgdd..................kwwgwwwwwwwwwwggggdddddddk..................ggddd..",  # 35
-    "...wggddd................kwggwwwwwwwwwwwggggddddddddk.................ddkkk..",  # 36
+    "...wggddd................kwggwwwwwwwwwwwggggddddddddk.................ddddd..",  # 36
     "...wgggdd................kwgwwwwwwwwwwwwggggdddddddddk................wggddd.",  # 37
     "..wwggddd...............kggwwwwwwwwwwwwwggggddddddddddk..............gggdddd.",  # 38
     "..wgggdddd.............kgwwwwwwwwwwwwwwwggggddddddddddkk.............gggdddd.",  # 39
-    "..ddddkkkk..........kkkkgwwwwwwwwwwwwwwwggggdddddddddddkk............gggdddd.",  # 40
-    ".wwgggdddd........kkwwgkgwwwwwwwwwwwwwwwggggdddddddddddkgkk.........ddkkkkkk.",  # 41
+    "..dddddddd..........kkkkgwwwwwwwwwwwwwwwggggdddddddddddkk............gggdddd.",  # 40
+    ".wwgggdddd........kkwwgkgwwwwwwwwwwwwwwwggggdddddddddddkgkk.........dddddddd.",  # 41
     ".wggggddddd.....kkwwggkgwwwwwwwwwwwwwwwgggggdddddddddddkgggkk.......wgggdddd.",  # 42
     ".wgggggdddd...kkwdwgggkwwwwwwwwwwwwwwwwgggggddddddddddddkggggkk....ggggddddd.",  # 43
     ".wggggggdddd..wwgkggggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggdgk..gggggddddd.",  # 44
