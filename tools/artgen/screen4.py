@@ -56,10 +56,10 @@ SKULL = [
     ".......ddddddkdddkddddkgggwwwwwwwwwwgggggggggggggggdddddkddddkddddddddddd....",  # 52
     "........dddddkdddkddddkggggwwwwwwwwwwggggggggggggggdddddkddddkdddddddddd.....",  # 53
     ".........ddddkdddkdddddkgggggggggggggggggggddddddddddddkdddddkddddddddd......",  # 54
-    "..........dddkdddkdddkkkggddgggggggdgggggddddddddddddddkkkdddkddddddd........",  # 55
-    "............dkdddkdkk.k.kggdgkkkkkkgggggddddkkkkkkddddk...kkdkddddd..........",  # 56
-    "..............kkkkk.....kwwwkkkkkkkkgggggggkkkkkkkkdddk.....kkkkd............",  # 57
-    "........................kwwkkkkkkkkkggggggkkkkkkkkkkddk......................",  # 58
+    "..........dddkdddkdddkkkggddgkkkgggdgggdgdddddddkkkddddkkkdddkddddddd........",  # 55
+    "............dkdddkdkk.k.kggdkkkkdddggggdddddddkkkkkdddk...kkdkddddd..........",  # 56
+    "..............kkkkk.....kwwkkkkkkkddgggggggddkkkkkkkddk.....kkkkd............",  # 57
+    "........................kwwkkkkkkdddggggggddkkkkkkkkddk......................",  # 58
     ".......................kwwwkkkkbkkkkkgggggkkkkbkkkkkdddk.....................",  # 59
     ".......................kwwwkkkbcbkkkkgggggkkkbcbkkkkdddk.....................",  # 60
     "......................kwwwwkkbcCcbkkkgggggkkbcCcbkkkddddk....................",  # 61
