@@ -7,7 +7,8 @@ block and the ground line. Light falls from the upper left. The bone is the
 grey ramp (white top, light grey, a dark grey core shadow on the right,
 black for outlines and hollows); the horns are the same ramp held darker,
 parted from the skull by black; the eyes are the ice ramp (blue, cyan,
-light cyan, white); the splash is red. The teeth are given cell by cell
+light cyan, white); the splash is the fire ramp, a light red heart in red,
+its rim one dark and one light shade into the black. The teeth are given cell by cell
 (TEETH_UPPER, TEETH_LOWER) so their edges can be half-column halves.
 
 The picture runs from row 6 to 57 (end row 58); the key-wait frame is rows
@@ -155,7 +156,9 @@ def splash_radius(angle):
 
 
 def splash(cv):
-    """Red, its rim fading out through the shades."""
+    """A light red heart, a band of medium shade into the red, the red's
+    rim a dark and a light shade into the black: few bands, so the sides,
+    where the rim runs down a column, stay clean."""
     cx, cy = SPLASH_CENTRE
     a = cv.aspect
     for row in range(9, 52):
@@ -164,23 +167,17 @@ def splash(cv):
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
             d = math.hypot(dx, dy) - splash_radius(math.atan2(dy, dx) % (2 * math.pi))
             inner = math.hypot(dx, dy) - splash_radius(math.atan2(dy, dx) % (2 * math.pi)) * INNER
-            if inner < -1.0:
+            if inner < -0.8:
                 cv.set(x, 2 * row - 2, LRED)
                 cv.set(x, 2 * row - 1, LRED)
-            elif inner < 0.6:
-                cv.cell(row, column, DARK, LRED, RED)
-            elif inner < 2.0:
+            elif inner < 0.9:
                 cv.cell(row, column, MEDIUM, LRED, RED)
-            elif inner < 3.4:
-                cv.cell(row, column, LIGHT, LRED, RED)
-            elif d < -1.0:
+            elif d < -0.8:
                 cv.set(x, 2 * row - 2, RED)
                 cv.set(x, 2 * row - 1, RED)
-            elif d < 1.2:
+            elif d < 0.9:
                 cv.cell(row, column, DARK, RED)
             elif d < 2.6:
-                cv.cell(row, column, MEDIUM, RED)
-            elif d < 3.8:
                 cv.cell(row, column, LIGHT, RED)
     for row, column, shade in DROPS:
         cv.cell(row, column, shade, RED)
