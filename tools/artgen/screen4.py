@@ -8,8 +8,9 @@ grey ramp (white top, light grey, a dark grey core shadow on the right,
 black for outlines and hollows); the horns are the same ramp held darker,
 parted from the skull by black; the eyes are the ice ramp (blue, cyan,
 light cyan, white); the splash is the fire ramp, a light red heart in red,
-its rim one dark and one light shade into the black. The teeth are given cell by cell
-(TEETH_UPPER, TEETH_LOWER) so their edges can be half-column halves.
+its rim one dark and one light shade into the black. The teeth are given
+cell by cell (UPPER_TEETH, MOUTH_TIPS, LOWER_TEETH) so that their edges and
+the gaps between them can be half columns.
 
 The picture runs from row 6 to 57 (end row 58); the key-wait frame is rows
 9-58, on EGA 16-58: the horn tips stand on row 16 (pixel row 30). Rows 6-8
@@ -165,8 +166,9 @@ def splash(cv):
         for column in range(1, 78):
             x = column - 1
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
-            d = math.hypot(dx, dy) - splash_radius(math.atan2(dy, dx) % (2 * math.pi))
-            inner = math.hypot(dx, dy) - splash_radius(math.atan2(dy, dx) % (2 * math.pi)) * INNER
+            distance = math.hypot(dx, dy)
+            radius = splash_radius(math.atan2(dy, dx) % (2 * math.pi))
+            d, inner = distance - radius, distance - radius * INNER
             if inner < -0.8:
                 cv.set(x, 2 * row - 2, LRED)
                 cv.set(x, 2 * row - 1, LRED)
@@ -198,7 +200,7 @@ def put_map(cv, rows, y0):
 # hang a half row lower, one incisor is chipped, the teeth toward the far
 # side darker. Lower row on rows 46-47, tips up into row 45, in the upper
 # row's shade; one tooth lost.
-UPPER_TEETH = [  # first column (1-based), [lit, body..., shade], tip cells' tones
+UPPER_TEETH = [  # first column (1-based), [lit edge, body..., shaded edge]
     (30, [(RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
     (33, [(RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
     (36, [(RIGHT, WHITE, BLACK), (FULL, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
