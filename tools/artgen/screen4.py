@@ -300,6 +300,31 @@ def thin_grooves(cv, columns, rows):
                 cv.cell(row, column, RIGHT, lip[0], BLACK)
 
 
+def round_hollows(cv, rows, columns):
+    """The sockets' and the nose's sides step a whole column from one text
+    row to the next; where a black cell juts out past the rows above and
+    below, half of it goes back to the bone beside it (a side half block),
+    so the hollow's curve steps by half columns."""
+    grey = (DGREY, LGREY, WHITE)
+
+    def solid(row, column, tones):
+        top, bottom = cv.cell_pixels(row, column)
+        return top == bottom and top in tones and (row, column) not in cv.cells
+
+    for row in rows:
+        for column in columns:
+            if not solid(row, column, (BLACK,)):
+                continue
+            jut = not solid(row - 1, column, (BLACK,)) or not solid(row + 1, column, (BLACK,))
+            if not jut:
+                continue
+            left, right = cv.cell_pixels(row, column - 1), cv.cell_pixels(row, column + 1)
+            if solid(row, column - 1, grey) and solid(row, column + 1, (BLACK,)):
+                cv.cell(row, column, LEFT, left[0], BLACK)
+            elif solid(row, column + 1, grey) and solid(row, column - 1, (BLACK,)):
+                cv.cell(row, column, RIGHT, right[0], BLACK)
+
+
 def caption(cv):
     # The tag on the black left of the jaw, over the stone.
     for column in range(1, 32):
@@ -318,6 +343,7 @@ def main():
             cv.cell(56, FOOT_COLUMN + i, DARK if ch == "D" else MEDIUM, DGREY, BLACK)
     thin_outline(cv, range(16, 52), range(2, 77))
     thin_grooves(cv, (14, 18, 62), range(22, 30))
+    round_hollows(cv, range(28, 41), range(26, 53))
     soften(cv, range(16, 52), range(20, 60))
     teeth(cv)
     caption(cv)
