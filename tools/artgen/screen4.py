@@ -325,6 +325,30 @@ def round_hollows(cv, rows, columns):
                 cv.cell(row, column, RIGHT, right[0], BLACK)
 
 
+def round_tips(cv, rows, columns):
+    """The horns' tips against the black step a whole column a row; where
+    an edge cell juts out past the rows above or below, half of it goes
+    back to black."""
+    grey = (DGREY, LGREY, WHITE)
+
+    def solid(row, column, tones):
+        top, bottom = cv.cell_pixels(row, column)
+        return top == bottom and top in tones and (row, column) not in cv.cells
+
+    for row in rows:
+        for column in columns:
+            if not solid(row, column, grey):
+                continue
+            tone = cv.cell_pixels(row, column)[0]
+            open_above = solid(row - 1, column, (BLACK,)) or solid(row + 1, column, (BLACK,))
+            if not open_above:
+                continue
+            if solid(row, column - 1, (BLACK,)) and solid(row, column + 1, grey):
+                cv.cell(row, column, RIGHT, tone, BLACK)
+            elif solid(row, column + 1, (BLACK,)) and solid(row, column - 1, grey):
+                cv.cell(row, column, LEFT, tone, BLACK)
+
+
 def caption(cv):
     # The tag on the black left of the jaw, over the stone.
     for column in range(1, 32):
@@ -344,6 +368,7 @@ def main():
     thin_outline(cv, range(16, 52), range(2, 77))
     thin_grooves(cv, (14, 18, 62), range(22, 30))
     round_hollows(cv, range(28, 41), range(26, 53))
+    round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
     soften(cv, range(16, 52), range(20, 60))
     teeth(cv)
     caption(cv)
