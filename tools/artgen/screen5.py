@@ -56,14 +56,14 @@ def half_cell(left, right):
 # --- the blade -----------------------------------------------------------
 
 # Half-width of the blade in half columns, row by row from the point (row 10)
-# to the guard (row 57): a quick point, then edges all but parallel.
-WIDTH = [1, 1, 2, 3, 4, 5, 6, 7] + [8] * 20 + [9] * 20
+# to the guard (row 59): a quick point, then edges all but parallel.
+WIDTH = [1, 1, 2, 3, 4, 5, 6, 7] + [8] * 21 + [9] * 21
 BLADE_TOP = 10
-HORIZON_L, HORIZON_R = 52, 53  # rows where each flat's reflection turns to ground
+HORIZON_L, HORIZON_R = 54, 55  # rows where each flat's reflection turns to ground
 # Blood run down the lit flat beside the ridge: rows it covers, and where
 # it swells into a bead two half columns wide.
-RUN = range(27, 58)
-BEADS = {34, 35, 46, 47, 48, 55, 56, 57}
+RUN = range(27, 60)
+BEADS = {34, 35, 46, 47, 48, 57, 58, 59}
 
 
 def flat_level(row, lit):
@@ -117,7 +117,7 @@ CHROME = [BLACK, DGREY, LGREY, WHITE]
 
 # The cross-guard, 26 columns (two and a half blade widths), its centre
 # block over the blade's base, knobs at both ends turned up toward the
-# point. Columns 28-53, from pixel row 114 (text row 58).
+# point. Columns 28-53, from pixel row 118 (text row 60).
 GUARD = [
     ".ww....kwwwwwggggdk....dd.",
     "wwgd...kwggggggdddk...gddk",
@@ -131,8 +131,8 @@ GUARD = [
     ".........kggggddk.........",
     ".........kkkkkkkk.........",
 ]
-GUARD_X, GUARD_Y = 27, 114
-GRIP_X, GRIP_Y0, GRIP_Y1 = 37, 125, 155
+GUARD_X, GUARD_Y = 27, 118
+GRIP_X, GRIP_Y0, GRIP_Y1 = 37, 129, 159
 
 # The wound cord of the grip, one turn every four pixels, each column a
 # pixel lower than the one to its left: lit edge, body, shadow, groove.
@@ -145,8 +145,8 @@ CORD = [
     [DGREY, BLACK, BLACK, BLACK],
 ]
 
-# The pommel: a wheel with a red stone in it. Columns 34-47 from pixel
-# row 156.
+# The pommel: a wheel with a red stone in it, standing in the blood.
+# Columns 34-47 from pixel row 160.
 POMMEL = [
     ".....kwgk.....",
     "....kwwgdk....",
@@ -168,7 +168,7 @@ POMMEL = [
     "...kddddddk...",
     "....kkkkkk....",
 ]
-POMMEL_X, POMMEL_Y = 33, 156
+POMMEL_X, POMMEL_Y = 33, 160
 
 
 def hilt(cv):
@@ -187,32 +187,32 @@ def hilt(cv):
 HEAD = [
     "........kkkkkk......",
     "......kkffffffkk....",
-    "....kkffffffffeekk..",
-    "...kffffffeeeeeeeek.",
-    "..kfffkkkfeeeeeeeeek",
-    ".kffffkyykeeeeeeeeek",
-    "kffffffkkeeeeeeeeeek",
-    "kfffeeeeeeeeeeeeeeek",
-    "kkkkkkkkkkeeeeeeeeek",
-    ".ww.rrrrrrkkeeeeeek.",
-    ".w...oorrrrrkkeeeek.",
-    ".....ooorrrrrkeeeek.",
-    "...kkyyykrrrrkyeeek.",
-    "..kyyyyyyykkkyyeeek.",
-    "...kkkkkyyyyyyyeek..",
-    "........kkyyyyeek...",
+    "....kkfffffffffekk..",
+    "...kffffffffeeeeeek.",
+    "..kfffkkkfffeeeeeeek",
+    ".kffffkyykffeeeeeeee",
+    "kffffffkkfeeeeeeeeee",
+    "kfffffeeeeeeeeeeeeee",
+    "kkkkkkkkkkeeeeeeeeee",
+    ".ww.rrrrrrkkeeeeeeee",
+    ".w...oorrrrrkkeeeeee",
+    ".....ooorrrrrkeeeeee",
+    "...kkyyykrrrrkyyeeee",
+    "..kyyyyyyykkkyyyyeee",
+    "...kkkkkyyyyyyyyyeek",
+    "........kkyyyyyyek..",
 ]
-HEAD_X, HEAD_Y = 6, 117
-TONGUE = [(10, 128), (9, 128), (8, 128), (7, 128), (6, 128), (5, 128), (4, 128), (3, 127), (2, 126), (1, 126), (3, 129), (2, 130), (1, 130)]
+HEAD_X, HEAD_Y = 6, 121
+TONGUE = [(10, 132), (9, 132), (8, 132), (7, 132), (6, 132), (5, 132), (4, 132), (3, 131), (2, 130), (1, 130), (3, 133), (2, 134), (1, 134)]
 
 
 def serpent_shade(u, t, x, y, length):
     if u > 0.86 or u < -0.96:
         return BLACK
-    if u > 0.3:
-        # The belly: yellow scales, each parted from the next by a line of green.
-        return GREEN if int(t * length) % 3 == 0 else YELLOW
-    if u < -0.4:
+    if u > 0.42:
+        # The belly: yellow scales, now and then parted by a line of green.
+        return GREEN if int(t * length) % 5 == 0 and u < 0.7 else YELLOW
+    if u < -0.38:
         return LGREEN
     return GREEN
 
@@ -230,18 +230,18 @@ def outline(cv, mask, keep_out=()):
             cv.set(x, y, BLACK)
 
 
-# The coil: two and a half turns about the grip, seen a little from above,
+# The coil: one and a half turns about the grip, seen a little from above,
 # so a turn's near half sags below its far half. It winds wider and looser
 # as it climbs, and the body thickens toward the head, so no turn repeats
 # the one below it.
-COIL_X, COIL_Y = 40.0, 154.0
-COIL_END = 5.0 * math.pi
+COIL_X, COIL_Y = 40.0, 160.0
+COIL_END = 3.0 * math.pi
 
 
 def coil_shape(a):
     """(width in columns, sag in pixels, body radius) at angle a."""
     t = a / COIL_END
-    return 7.2 + 2.6 * t, 3.2 + 1.8 * t, 2.7 + 1.1 * t
+    return 7.4 + 2.2 * t, 3.4 + 1.4 * t, 2.8 + 0.9 * t
 
 
 def coil_point(a):
@@ -276,13 +276,13 @@ def serpent_behind(cv):
 
 def serpent_front(cv):
     # Up out of the blood beside the pommel into the coil.
-    rise = bezier([(59, 190), (58, 178), (53, 166), (COIL_X + 7.5, COIL_Y + 2), coil_point(0.0)], 120)
+    rise = bezier([(59, 191), (58, 181), (53, 170), (COIL_X + 7.5, COIL_Y + 2), coil_point(0.0)], 120)
     body(cv, rise, 2.0, 2.7, 50)
     for path, r0, r1 in coil_halves(front=True):
         body(cv, path, r0, r1, 13)
     # Out of the coil's last turn to the head.
     end = coil_point(COIL_END)
-    body(cv, bezier([end, (end[0] - 2, end[1] - 2), (24, 127)], 60), 3.8, 4.0, 10)
+    body(cv, bezier([end, (end[0] - 3, end[1] - 4), (27, 133)], 60), 3.7, 4.1, 10)
     put_map(cv, HEAD_X, HEAD_Y, HEAD)
     for x, y in TONGUE:
         cv.set(x, y, LRED)
@@ -339,14 +339,19 @@ def ring(cv, cx, cy, rx, ry, colour):
         cv.set(x, y, colour)
 
 
+def meniscus(cv):
+    # Where the pommel stands in the blood, the blood rises round it lit.
+    for x, y in [(32, 178), (33, 179), (34, 179), (35, 180), (46, 179), (47, 178), (45, 180),
+                 (36, 180), (44, 180)]:
+        if cv.get(x, y) == RED:
+            cv.set(x, y, LRED)
+
+
 def drops(cv):
-    # A drop hanging from the pommel over the pool.
-    for x, y, c in [(39, 175, RED), (40, 175, RED), (40, 176, LRED)]:
-        cv.set(x, y, c)
     # From the guard's left knob, a drop hanging and two on their way down.
-    for x, y, c in [(28, 121, RED), (28, 122, RED), (28, 123, LRED),
-                    (28, 147, LRED), (28, 148, RED), (28, 149, RED),
-                    (28, 167, LRED), (28, 168, RED)]:
+    for x, y, c in [(28, 125, RED), (28, 126, RED), (28, 127, LRED),
+                    (28, 151, LRED), (28, 152, RED), (28, 153, RED),
+                    (28, 169, LRED), (28, 170, RED)]:
         cv.set(x, y, c)
 
 
@@ -371,8 +376,9 @@ def main():
     serpent_behind(cv)
     hilt(cv)
     serpent_front(cv)
+    meniscus(cv)
     blade(cv)
-    glint(cv, 29, 115, 3)
+    glint(cv, 29, 119, 3)
     # Stars in the sky the point climbs through, and one over the right
     # arm of the guard; each its own size.
     for x, y, size in [(18, 38, 3), (64, 62, 2), (26, 84, 1), (57, 24, 1), (67, 108, 3), (12, 100, 1)]:
