@@ -73,8 +73,8 @@ def flat_level(row, lit):
     if row < horizon:
         t = (row - BLADE_TOP) / (horizon - BLADE_TOP)
         return 2.0 + 1.0 * t if lit else 1.0 + 1.1 * t
-    t = (row - horizon) / 6.0
-    return 1.0 + 0.9 * t if lit else 0.2 + 0.6 * t
+    t = (row - horizon) / 5.0
+    return 1.0 + 1.2 * t if lit else 1.0 + 0.7 * t
 
 
 def blade(cv):
@@ -115,20 +115,21 @@ CHROME = [BLACK, DGREY, LGREY, WHITE]
 
 # --- the guard, grip and pommel -------------------------------------------
 
-# The cross-guard, 26 columns (two and a half blade widths), its centre
-# block over the blade's base, knobs at both ends turned up toward the
-# point. Columns 28-53, from pixel row 118 (text row 60).
+# The cross-guard, 26 columns (near three blade widths), its centre block
+# over the blade's base, the arms tapering to knobs turned up toward the
+# point, a glint along the left arm. Columns 28-53, from pixel row 118
+# (text row 60).
 GUARD = [
-    ".ww....kwwwwwggggdk....dd.",
-    "wwgd...kwggggggdddk...gddk",
-    "wggd...kwggggggdddk...gddk",
-    "wgwwwwwwwwwwggggggggggggdk",
-    "wgggggggggggggggdddgggdddk",
-    "dgggggggggggdddddddddddddk",
-    "kddddddddddddddddddddddddk",
-    ".kkkkkkkkwggggdddkkkkkkkk.",
+    "..w....kwwwwwggggdk....g..",
+    ".wwg...kwggggggdddk...ggd.",
+    ".wgd...kwggggggdddk...gdd.",
+    "kwgdwwwwwwwwwggggggggggddk",
+    "kggggggwwwwwgggggggggdgddk",
+    "kdggggggggggggggddddgggddk",
+    ".kddddddggggggddddddddddk.",
+    "..kkkkkddddddddddddkkkkk..",
+    "........kkwgggddkk........",
     ".........kwgggddk.........",
-    ".........kggggddk.........",
     ".........kkkkkkkk.........",
 ]
 GUARD_X, GUARD_Y = 27, 118
@@ -355,6 +356,27 @@ def drops(cv):
         cv.set(x, y, c)
 
 
+# A crescent moon over the serpent's head, its lit limb to the upper left
+# like everything under it. Columns 6-15 from pixel row 102 (text row 52),
+# above the rows a 43-row screen keeps.
+MOON = [
+    "....dgwgd.",
+    "..dgwwgd..",
+    ".dwwwgd...",
+    ".gwwgd....",
+    "gwwgd.....",
+    "gwwgd.....",
+    "gwwd......",
+    "gwwd......",
+    "gwwgd.....",
+    "dwwwg.....",
+    ".gwwgd....",
+    ".dgwwgd...",
+    "..ddgwwgd.",
+    "....ddgd..",
+]
+
+
 def glint(cv, x, y, size):
     for k in range(1, size + 1):
         c = LGREY if k < size else DGREY
@@ -379,9 +401,10 @@ def main():
     meniscus(cv)
     blade(cv)
     glint(cv, 29, 119, 3)
+    put_map(cv, 5, 102, MOON)
     # Stars in the sky the point climbs through, and one over the right
     # arm of the guard; each its own size.
-    for x, y, size in [(18, 38, 3), (64, 62, 2), (26, 84, 1), (57, 24, 1), (67, 108, 3), (12, 100, 1)]:
+    for x, y, size in [(18, 38, 3), (64, 62, 2), (26, 84, 1), (57, 24, 1), (67, 108, 3)]:
         glint(cv, x, y, size)
     return cv
 
