@@ -264,9 +264,12 @@ def coil_halves(front):
     return halves
 
 
-def body(cv, path, r0, r1, length):
+def body(cv, path, r0, r1, length, back_to_left=False):
+    """One stretch of the serpent; back_to_left turns it so its lit back is
+    on the left and the belly on the right (where it climbs)."""
+    sign = -1.0 if back_to_left else 1.0
     mask = tube(cv, path, lambda t: r0 + (r1 - r0) * t,
-                lambda u, t, x, y: serpent_shade(u, t, x, y, length))
+                lambda u, t, x, y: serpent_shade(sign * u, t, x, y, length))
     outline(cv, set(mask))
 
 
@@ -278,7 +281,7 @@ def serpent_behind(cv):
 def serpent_front(cv):
     # Up out of the blood beside the pommel into the coil.
     rise = bezier([(59, 191), (58, 181), (53, 170), (COIL_X + 7.5, COIL_Y + 2), coil_point(0.0)], 120)
-    body(cv, rise, 2.0, 2.7, 50)
+    body(cv, rise, 2.0, 2.7, 50, back_to_left=True)
     for path, r0, r1 in coil_halves(front=True):
         body(cv, path, r0, r1, 13)
     # Out of the coil's last turn to the head.
@@ -323,6 +326,20 @@ def pool(cv):
     # the widest runs off both sides of the screen.
     for cx, cy, rx, ry, colour in [(58.5, 191, 4.5, 1.6, LRED), (39.5, 190, 44, 10, RED)]:
         ring(cv, cx, cy, rx, ry, colour)
+
+
+def near_rim(cv):
+    """The pool's near edge thins into the dark: its last cell in each
+    column a dark shade of red over black."""
+    for x in range(COLUMNS):
+        ys = [y for y, (a, b) in POOL.items() if a <= x <= b]
+        if not ys:
+            continue
+        row = max(ys) // 2 + 1
+        if max(ys) % 2 == 0:
+            row -= 1  # the last pixel is a cell's top: shade the cell above
+        if cv.cell_pixels(row, x + 1) == (RED, RED) and (row, x + 1) not in cv.cells:
+            cv.cell(row, x + 1, DARK, RED, BLACK)
 
 
 def ring(cv, cx, cy, rx, ry, colour):
@@ -399,13 +416,18 @@ def main():
     hilt(cv)
     serpent_front(cv)
     meniscus(cv)
+    near_rim(cv)
     blade(cv)
     glint(cv, 29, 119, 3)
     put_map(cv, 5, 102, MOON)
     # Stars in the sky the point climbs through, and one over the right
-    # arm of the guard; each its own size.
-    for x, y, size in [(18, 38, 3), (64, 62, 2), (26, 84, 1), (57, 24, 1), (67, 108, 3)]:
-        glint(cv, x, y, size)
+    # arm of the guard: two glints of their own sizes, the rest single
+    # points, brighter the nearer the sword.
+    glint(cv, 64, 62, 3)
+    glint(cv, 67, 108, 2)
+    for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
+                    (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY)]:
+        cv.set(x, y, c)
     return cv
 
 
