@@ -214,7 +214,8 @@ def serpent_shade(u, t, x, y, length):
         # The belly: yellow scales, now and then parted by a line of green.
         return GREEN if int(t * length) % 5 == 0 and u < 0.7 else YELLOW
     if u < -0.38:
-        return LGREEN
+        # Chevrons down the lit back, a scale's width apart.
+        return GREEN if (t * length * 0.5 + abs(u + 0.7) * 2.0) % 3.0 < 0.8 else LGREEN
     return GREEN
 
 
