@@ -374,9 +374,10 @@ def drops(cv):
         cv.set(x, y, c)
 
 
-# A crescent moon over the serpent's head, its lit limb to the upper left
-# like everything under it. Columns 6-15 from pixel row 102 (text row 52),
-# above the rows a 43-row screen keeps.
+# A crescent moon over the guard's right arm, lit on its left like
+# everything under it, across the frame from the serpent's head. Columns
+# 63-72 from pixel row 102 (text row 52), above the rows a 43-row screen
+# keeps.
 MOON = [
     "....dgwgd.",
     "..dgwwgd..",
@@ -420,12 +421,12 @@ def main():
     near_rim(cv)
     blade(cv)
     glint(cv, 29, 119, 3)
-    put_map(cv, 5, 102, MOON)
-    # Stars in the sky the point climbs through, and one over the right
-    # arm of the guard: two glints of their own sizes, the rest single
+    put_map(cv, 62, 102, MOON)
+    # Stars in the sky the point climbs through, and one over the
+    # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.
     glint(cv, 64, 62, 3)
-    glint(cv, 67, 108, 2)
+    glint(cv, 15, 107, 2)
     for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
                     (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY)]:
         cv.set(x, y, c)
