@@ -115,24 +115,24 @@ CHROME = [BLACK, DGREY, LGREY, WHITE]
 
 # --- the guard, grip and pommel -------------------------------------------
 
-# The cross-guard, 26 columns (near three blade widths), its centre block
-# over the blade's base, the arms tapering to knobs turned up toward the
-# point, a glint along the left arm. Columns 28-53, from pixel row 118
-# (text row 60).
+# The cross-guard, 24 columns (some two and a half blade widths), its
+# centre block over the blade's base, the arms tapering to knobs turned up
+# toward the point, a glint along the left arm. Columns 29-52, from pixel
+# row 118 (text row 60).
 GUARD = [
-    "..w....kwwwwwggggdk....g..",
-    ".wwg...kwggggggdddk...ggd.",
-    ".wgd...kwggggggdddk...gdd.",
-    "kwgdwwwwwwwwwggggggggggddk",
-    "kggggggwwwwwgggggggggdgddk",
-    "kdggggggggggggggddddgggddk",
-    ".kddddddggggggddddddddddk.",
-    "..kkkkkddddddddddddkkkkk..",
-    "........kkwgggddkk........",
-    ".........kwgggddk.........",
-    ".........kkkkkkkk.........",
+    "..w...kwwwwwggggdk...g..",
+    ".wwg..kwggggggdddk..ggd.",
+    ".wgd..kwggggggdddk..gdd.",
+    "kwgdwwwwwwwwgggggggggddk",
+    "kgggggwwwwwggggggggggddk",
+    "kdgggggggggggggddddggddk",
+    ".kdddddggggggdddddddddk.",
+    "..kkkkddddddddddddkkkk..",
+    ".......kkwgggddkk.......",
+    "........kwgggddk........",
+    "........kkkkkkkk........",
 ]
-GUARD_X, GUARD_Y = 27, 118
+GUARD_X, GUARD_Y = 28, 118
 GRIP_X, GRIP_Y0, GRIP_Y1 = 37, 129, 159
 
 # The wound cord of the grip, one turn every four pixels, each column a
@@ -368,9 +368,9 @@ def meniscus(cv):
 
 def drops(cv):
     # From the guard's left knob, a drop hanging and two on their way down.
-    for x, y, c in [(28, 125, RED), (28, 126, RED), (28, 127, LRED),
-                    (28, 151, LRED), (28, 152, RED), (28, 153, RED),
-                    (28, 169, LRED), (28, 170, RED)]:
+    for x, y, c in [(29, 125, RED), (29, 126, RED), (29, 127, LRED),
+                    (29, 151, LRED), (29, 152, RED), (29, 153, RED),
+                    (29, 169, LRED), (29, 170, RED)]:
         cv.set(x, y, c)
 
 
@@ -420,7 +420,7 @@ def main():
     meniscus(cv)
     near_rim(cv)
     blade(cv)
-    glint(cv, 29, 119, 3)
+    glint(cv, 30, 119, 3)
     put_map(cv, 62, 102, MOON)
     # Stars in the sky the point climbs through, and one over the
     # serpent's head: two glints of their own sizes, the rest single
