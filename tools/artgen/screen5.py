@@ -1,5 +1,6 @@
-"""Screen 5: a chrome sword standing point up over a pool of blood, a green
-serpent wound about its grip and rearing beside the guard. No letters.
+"""Screen 5: a chrome sword standing point up on its pommel in a pool of
+blood, a green serpent wound about its grip and rearing beside the guard, a
+crescent moon across from it. No letters.
 
 The picture is 100 rows; the 50-row screen keeps rows 52-101 at the end (the
 43-row one rows 59-101), so the blade's point leads in from above while the
@@ -396,6 +397,11 @@ MOON = [
 ]
 
 
+# Pixels set right by hand after the coil is drawn: the belly showing at
+# the end of a turn where the back would, a stray scale.
+TOUCH = [(50, 148, GREEN), (50, 149, GREEN), (50, 150, GREEN), (49, 162, BLACK)]
+
+
 def glint(cv, x, y, size):
     for k in range(1, size + 1):
         c = LGREY if k < size else DGREY
@@ -417,6 +423,8 @@ def main():
     serpent_behind(cv)
     hilt(cv)
     serpent_front(cv)
+    for x, y, c in TOUCH:
+        cv.set(x, y, c)
     meniscus(cv)
     near_rim(cv)
     blade(cv)
