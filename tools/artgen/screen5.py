@@ -220,13 +220,6 @@ def serpent_shade(u, t, x, y, length):
     return GREEN
 
 
-def coil(cv, points, r0, r1, length):
-    path = bezier(points, 160)
-    mask = tube(cv, path, lambda t: r0 + (r1 - r0) * t,
-                lambda u, t, x, y: serpent_shade(u, t, x, y, length))
-    return set(mask)
-
-
 def outline(cv, mask, keep_out=()):
     for x, y in {(x + dx, y + dy) for x, y in mask for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - mask:
         if (x, y) not in keep_out:
