@@ -156,13 +156,13 @@ POMMEL = [
     "..kwwwggdddk..",
     ".kwwwgggggddk.",
     "kwwwggggggdddk",
-    "kwgkkkkkkkkddk",
+    "kwggkkkkkkdddk",
     "kwgkyoorrrkddk",
     "kwgkoorrrrkddk",
     "kggkorrrrrkddk",
     "kggkrrrrrrkddk",
-    "kggkrrrrrkkddk",
-    "kggkkkkkkkkddk",
+    "kggkkrrrrkkddk",
+    "kgggkkkkkkdddk",
     "kgggggdddddddk",
     "kggggddddddddk",
     ".kgggdddddddk.",
@@ -395,6 +395,17 @@ MOON = [
 TOUCH = [(50, 148, GREEN), (50, 149, GREEN), (50, 150, GREEN), (49, 162, BLACK)]
 
 
+# Shades placed by hand on the pommel (row, column, shade, fore, back): the
+# white of its lit shoulder fading down its left side, its lit and shaded
+# halves meeting through two steps below the stone, a rim of reflected
+# light on its right.
+POMMEL_SHADES = [
+    (86, 35, DARK, WHITE, LGREY), (87, 35, MEDIUM, WHITE, LGREY), (88, 35, LIGHT, WHITE, LGREY),
+    (88, 38, LIGHT, DGREY, LGREY), (88, 39, MEDIUM, DGREY, LGREY),
+    (85, 46, DARK, DGREY, LGREY), (86, 46, DARK, DGREY, LGREY), (87, 46, DARK, DGREY, LGREY),
+]
+
+
 def glint(cv, x, y, size):
     for k in range(1, size + 1):
         c = LGREY if k < size else DGREY
@@ -423,6 +434,8 @@ def main():
     blade(cv)
     glint(cv, 30, 119, 3)
     put_map(cv, 62, 102, MOON)
+    for row, column, shade, fore, back in POMMEL_SHADES:
+        cv.cell(row, column, shade, fore, back)
     # Stars in the sky the point climbs through, and one over the
     # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.
