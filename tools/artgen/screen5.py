@@ -323,6 +323,20 @@ def pool(cv):
         ring(cv, cx, cy, rx, ry, colour)
 
 
+# A sheen of light red over the red under the gloss, on the side toward
+# the light: (row, first column, last column, shade).
+SHEEN = [(92, 12, 17, LIGHT), (92, 18, 21, MEDIUM), (92, 22, 27, LIGHT),
+         (93, 10, 12, LIGHT), (93, 13, 16, MEDIUM), (93, 17, 20, LIGHT),
+         (94, 9, 13, LIGHT), (94, 14, 15, LIGHT), (95, 10, 12, LIGHT)]
+
+
+def sheen(cv):
+    for row, a, b, shade in SHEEN:
+        for column in range(a, b + 1):
+            if cv.cell_pixels(row, column) == (RED, RED) and (row, column) not in cv.cells:
+                cv.cell(row, column, shade, LRED, RED)
+
+
 def near_rim(cv):
     """The pool's near edge thins into the dark: its last cell in each
     column a dark shade of red over black."""
@@ -431,6 +445,7 @@ def main():
         cv.set(x, y, c)
     meniscus(cv)
     near_rim(cv)
+    sheen(cv)
     blade(cv)
     glint(cv, 30, 119, 3)
     put_map(cv, 62, 102, MOON)
