@@ -409,6 +409,15 @@ MOON = [
 TOUCH = [(50, 148, GREEN), (50, 149, GREEN), (50, 150, GREEN), (49, 162, BLACK)]
 
 
+# Shades placed by hand on the guard (row, column, shade, fore, back): the
+# left arm's sheen, the right arm darkening toward its knob.
+GUARD_SHADES = [
+    (62, 31, LIGHT, WHITE, LGREY), (62, 32, MEDIUM, WHITE, LGREY), (62, 33, MEDIUM, WHITE, LGREY),
+    (62, 34, LIGHT, WHITE, LGREY),
+    (62, 44, LIGHT, DGREY, LGREY), (62, 45, MEDIUM, DGREY, LGREY), (62, 46, MEDIUM, DGREY, LGREY),
+    (62, 47, DARK, DGREY, LGREY), (62, 48, DARK, DGREY, LGREY), (62, 49, MEDIUM, DGREY, LGREY),
+]
+
 # Shades placed by hand on the pommel (row, column, shade, fore, back): the
 # white of its lit shoulder fading down its left side, its lit and shaded
 # halves meeting through two steps below the stone, a rim of reflected
@@ -449,7 +458,7 @@ def main():
     blade(cv)
     glint(cv, 30, 119, 3)
     put_map(cv, 62, 102, MOON)
-    for row, column, shade, fore, back in POMMEL_SHADES:
+    for row, column, shade, fore, back in GUARD_SHADES + POMMEL_SHADES:
         cv.cell(row, column, shade, fore, back)
     # Stars in the sky the point climbs through, and one over the
     # serpent's head: two glints of their own sizes, the rest single
