@@ -409,6 +409,14 @@ MOON = [
 TOUCH = [(50, 148, GREEN), (50, 149, GREEN), (50, 150, GREEN), (49, 162, BLACK)]
 
 
+# Shades placed by hand on the serpent's head: its lit crown fading back
+# into the green of its neck.
+HEAD_SHADES = [
+    (63, 20, DARK, LGREEN, GREEN), (63, 21, DARK, LGREEN, GREEN), (63, 22, MEDIUM, LGREEN, GREEN),
+    (63, 23, LIGHT, LGREEN, GREEN),
+    (64, 18, DARK, LGREEN, GREEN), (64, 19, MEDIUM, LGREEN, GREEN), (64, 20, LIGHT, LGREEN, GREEN),
+]
+
 # Shades placed by hand on the guard (row, column, shade, fore, back): the
 # left arm's sheen, the right arm darkening toward its knob.
 GUARD_SHADES = [
@@ -458,7 +466,7 @@ def main():
     blade(cv)
     glint(cv, 30, 119, 3)
     put_map(cv, 62, 102, MOON)
-    for row, column, shade, fore, back in GUARD_SHADES + POMMEL_SHADES:
+    for row, column, shade, fore, back in HEAD_SHADES + GUARD_SHADES + POMMEL_SHADES:
         cv.cell(row, column, shade, fore, back)
     # Stars in the sky the point climbs through, and one over the
     # serpent's head: two glints of their own sizes, the rest single
