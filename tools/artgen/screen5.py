@@ -237,7 +237,7 @@ COIL_END = 3.0 * math.pi
 def coil_shape(a):
     """(width in columns, sag in pixels, body radius) at angle a."""
     t = a / COIL_END
-    return 7.4 + 2.2 * t, 3.4 + 1.4 * t, 2.8 + 0.9 * t
+    return 7.4 + 2.2 * t, 4.4 + 1.6 * t, 2.8 + 0.9 * t
 
 
 def coil_point(a):
