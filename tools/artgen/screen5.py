@@ -63,8 +63,8 @@ BLADE_TOP = 10
 HORIZON_L, HORIZON_R = 54, 55  # rows where each flat's reflection turns to ground
 # Blood run down the lit flat beside the ridge: rows it covers, and where
 # it swells into a bead two half columns wide.
-RUN = range(27, 60)
-BEADS = {34, 35, 46, 47, 48, 57, 58, 59}
+RUN = range(15, 60)
+BEADS = {24, 34, 35, 46, 47, 48, 57, 58, 59}
 
 
 def flat_level(row, lit):
