@@ -259,12 +259,21 @@ def coil_halves(front):
     return halves
 
 
-def body(cv, path, r0, r1, length, back_to_left=False):
-    """One stretch of the serpent; back_to_left turns it so its lit back is
-    on the left and the belly on the right (where it climbs)."""
-    sign = -1.0 if back_to_left else 1.0
+def body(cv, path, r0, r1, length, climbing=False):
+    """One stretch of the serpent. Where it climbs (its path running
+    upward), its lit back is to the left of the path and its belly to the
+    right, measured across at each pixel row."""
+    def across(u, t, x, y):
+        if not climbing:
+            return u
+        cy = y + 0.5
+        for (ax, ay), (bx, by) in zip(path, path[1:]):
+            if min(ay, by) <= cy <= max(ay, by) and ay != by:
+                px = ax + (bx - ax) * (cy - ay) / (by - ay)
+                return max(-1.0, min(1.0, (x + 0.5 - px) * cv.aspect / (r0 + (r1 - r0) * t)))
+        return u
     mask = tube(cv, path, lambda t: r0 + (r1 - r0) * t,
-                lambda u, t, x, y: serpent_shade(sign * u, t, x, y, length))
+                lambda u, t, x, y: serpent_shade(across(u, t, x, y), t, x, y, length))
     outline(cv, set(mask))
 
 
@@ -276,7 +285,7 @@ def serpent_behind(cv):
 def serpent_front(cv):
     # Up out of the blood beside the pommel into the coil.
     rise = bezier([(59, 191), (58, 181), (53, 170), (COIL_X + 7.5, COIL_Y + 2), coil_point(0.0)], 120)
-    body(cv, rise, 2.0, 2.7, 50, back_to_left=True)
+    body(cv, rise, 2.0, 2.7, 50, climbing=True)
     for path, r0, r1 in coil_halves(front=True):
         body(cv, path, r0, r1, 13)
     # Out of the coil's last turn to the head.
@@ -375,6 +384,9 @@ def meniscus(cv):
 
 
 def drops(cv):
+    # Flung up where the serpent goes into the blood, beside it.
+    for x, y, c in [(62, 177, LRED), (62, 178, RED), (65, 180, LRED), (60, 174, RED)]:
+        cv.set(x, y, c)
     # From the guard's left knob, a drop hanging and two on their way down.
     for x, y, c in [(29, 125, RED), (29, 126, RED), (29, 127, LRED),
                     (29, 151, LRED), (29, 152, RED), (29, 153, RED),
