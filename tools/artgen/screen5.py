@@ -136,16 +136,20 @@ GUARD = [
 GUARD_X, GUARD_Y = 28, 118
 GRIP_X, GRIP_Y0, GRIP_Y1 = 37, 129, 159
 
-# The wound cord of the grip, one turn every four pixels, each column a
-# pixel lower than the one to its left: lit edge, body, shadow, groove.
+# The wound cord of the grip, one turn every five pixels: each column's
+# tones from the lit edge of a turn to the groove under it, and how far
+# down that column the turn sits, so each turn bows down across the near
+# side of the grip and climbs away round it, the same way as the coil.
 CORD = [
-    [WHITE, LGREY, DGREY, BLACK],
-    [WHITE, LGREY, LGREY, BLACK],
-    [LGREY, LGREY, DGREY, BLACK],
-    [LGREY, DGREY, DGREY, BLACK],
-    [DGREY, DGREY, BLACK, BLACK],
-    [DGREY, BLACK, BLACK, BLACK],
+    [WHITE, LGREY, LGREY, DGREY, BLACK],
+    [WHITE, WHITE, LGREY, DGREY, BLACK],
+    [LGREY, LGREY, LGREY, DGREY, BLACK],
+    [LGREY, LGREY, DGREY, DGREY, BLACK],
+    [LGREY, DGREY, DGREY, BLACK, BLACK],
+    [DGREY, DGREY, BLACK, BLACK, BLACK],
 ]
+CORD_DROP = [0, 1, 2, 2, 2, 1]
+
 
 # The pommel: a wheel with a red stone in it, standing in the blood.
 # Columns 34-47 from pixel row 160.
@@ -176,7 +180,7 @@ POMMEL_X, POMMEL_Y = 33, 160
 def hilt(cv):
     for y in range(GRIP_Y0, GRIP_Y1 + 1):
         for i in range(len(CORD)):
-            cv.set(GRIP_X + i, y, CORD[i][(y - i) % 4])
+            cv.set(GRIP_X + i, y, CORD[i][(y - CORD_DROP[i]) % 5])
     put_map(cv, GUARD_X, GUARD_Y, GUARD)
     put_map(cv, POMMEL_X, POMMEL_Y, POMMEL)
 
