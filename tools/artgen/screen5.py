@@ -18,8 +18,8 @@ foliage (black, green, light green, yellow) for the serpent. Light comes
 from the upper left.
 
 The outer ripple on the blood runs off both sides of the screen: it writes
-column 80 on row 96 and goes on into row 97 after the wrap, which the
-records need."""
+column 80 on rows 93, 94, 97 and 98 and the lines go on after the wrap,
+which the records need."""
 
 from canvas import *
 from shapes import bezier, tube
