@@ -303,13 +303,14 @@ def serpent_front(cv):
 # --- the blood --------------------------------------------------------------
 
 # The pool's edge, pixel row by row: (first column, last column), 0-based;
-# the far side under the pommel, the near side spilling further left.
+# the far side under the pommel, the near side spilling out toward the
+# lower left.
 POOL = {
     177: (30, 46), 178: (24, 53), 179: (20, 57), 180: (17, 60), 181: (15, 62),
     182: (13, 64), 183: (12, 66), 184: (11, 67), 185: (10, 68), 186: (9, 69),
     187: (8, 69), 188: (8, 70), 189: (7, 70), 190: (7, 70), 191: (8, 69),
-    192: (8, 68), 193: (9, 67), 194: (11, 65), 195: (13, 62), 196: (16, 58),
-    197: (19, 54), 198: (24, 49), 199: (31, 42),
+    192: (8, 68), 193: (9, 67), 194: (10, 65), 195: (11, 62), 196: (12, 58),
+    197: (14, 54), 198: (17, 47), 199: (21, 38),
 }
 # The gloss on its far side, lit from the upper left: (row, first, last).
 GLOSS = [(179, 24, 33), (180, 20, 27), (181, 18, 23), (180, 36, 40), (182, 16, 19),
