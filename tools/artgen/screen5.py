@@ -1,229 +1,460 @@
-"""Screen 5: a chrome sword, point down, a red serpent coiled about its blade,
-striking into a splash of blood. No letters."""
+"""Screen 5: a chrome sword standing point up on its pommel in a pool of
+blood, a green serpent wound about its grip and rearing beside the guard, a
+crescent moon across from it. No letters.
 
-import math
+The picture is 100 rows; the 50-row screen keeps rows 52-101 at the end (the
+43-row one rows 59-101), so the blade's point leads in from above while the
+picture scrolls and the guard (rows 60-65), the wrapped grip, the pommel, the
+serpent and the pool all stand in the rows that stay. Rows 1-9 stay empty:
+the first record only clears and moves to row 10.
+
+Drawn by hand, in the scene's order: the guard, pommel, serpent's head and
+the pool's edge are pixel maps below (one letter a colour); the blade is a
+row-by-row table of its half-width in half columns, so each step of its
+taper is a side half block; its planes are the chrome ramp with a reflected
+horizon. Three ramps: chrome (black, dark grey, light grey, white) for the
+steel, blood (black, red, light red, yellow) for the blood and the stone,
+foliage (black, green, light green, yellow) for the serpent. Light comes
+from the upper left.
+
+The outer ripple on the blood runs off both sides of the screen: it writes
+column 80 on rows 93, 94, 97 and 98 and the lines go on after the wrap,
+which the records need."""
 
 from canvas import *
-from shapes import bezier, tube, sphere_light
+from shapes import bezier, tube
 
 ROWS = 100
-CX = 40.0  # the sword's axis, between columns 40 and 41
-BLADE_TOP, TAPER_FROM, TIP = 80, 168, 197
+CENTRE_H = 80  # the sword's axis in half columns: between columns 40 and 41
+
+COLOURS = {
+    "k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE,
+    "r": RED, "o": LRED, "y": YELLOW,
+    "e": GREEN, "f": LGREEN,
+}
 
 
-def half_width(y):
-    if y < TAPER_FROM:
-        return 4.6 - 0.6 * (y - BLADE_TOP) / (TAPER_FROM - BLADE_TOP)
-    return max(0.0, 4.0 * (TIP - y) / (TIP - TAPER_FROM))
+def put_map(cv, x0, y0, rows, mask=None):
+    for gy, line in enumerate(rows):
+        for gx, mark in enumerate(line):
+            if mark in COLOURS:
+                cv.set(x0 + gx, y0 + gy, COLOURS[mark])
+                if mask is not None:
+                    mask.add((x0 + gx, y0 + gy))
+
+
+def half_cell(left, right):
+    """A cell split down the middle; one side must be a dark colour."""
+    if left == right:
+        return (FULL, left, BLACK) if left >= 8 else (0x20, LGREY, left)
+    if left >= 8 and right >= 8:
+        right = dark_of(right)  # the shaded side gives way
+    if right < 8:
+        return (LEFT, left, right)
+    return (RIGHT, right, left)
+
+
+# --- the blade -----------------------------------------------------------
+
+# Half-width of the blade in half columns, row by row from the point (row 10)
+# to the guard (row 59): a quick point, then edges all but parallel.
+WIDTH = [1, 1, 2, 3, 4, 5, 6, 7] + [8] * 21 + [9] * 21
+BLADE_TOP = 10
+HORIZON_L, HORIZON_R = 54, 55  # rows where each flat's reflection turns to ground
+# Blood run down the lit flat beside the ridge: rows it covers, and where
+# it swells into a bead two half columns wide.
+RUN = range(15, 60)
+BEADS = {24, 34, 35, 46, 47, 48, 57, 58, 59}
+
+
+def flat_level(row, lit):
+    """The chrome ramp level (0 black .. 3 white) of a flat of the blade: the
+    sky brightening down to the horizon, then the dark ground."""
+    horizon = HORIZON_L if lit else HORIZON_R
+    if row < horizon:
+        t = (row - BLADE_TOP) / (horizon - BLADE_TOP)
+        return 2.0 + 1.0 * t if lit else 1.0 + 1.1 * t
+    t = (row - horizon) / 5.0
+    return 1.0 + 1.2 * t if lit else 1.0 + 0.7 * t
+
+
+def blade(cv):
+    for k, hw in enumerate(WIDTH):
+        row = BLADE_TOP + k
+        spans = {}
+        for i in range(2 * hw):
+            h = CENTRE_H - hw + i
+            if i == 0:
+                spans[h] = WHITE  # the lit edge
+            elif i == 2 * hw - 1 and hw > 1:
+                spans[h] = LGREY  # light thrown back on the shaded edge
+            elif i == hw - 1:
+                spans[h] = WHITE  # the ridge's lit face
+            elif i == hw:
+                spans[h] = DGREY  # and its shadow
+            elif i < hw:
+                spans[h] = flat_level(row, True)
+            else:
+                spans[h] = flat_level(row, False)
+        if row in RUN:
+            spans[CENTRE_H - 2] = RED
+            if row in BEADS:
+                spans[CENTRE_H - 3] = RED
+        for column in range(1, COLUMNS + 1):
+            a, b = spans.get(2 * column - 2), spans.get(2 * column - 1)
+            if a is None and b is None:
+                continue
+            if isinstance(a, float) and isinstance(b, float):
+                cv.cell(row, column, *tone_cell((a + b) / 2, CHROME))
+                continue
+            solid = lambda v: BLACK if v is None else CHROME[int(round(v))] if isinstance(v, float) else v
+            cv.cell(row, column, *half_cell(solid(a), solid(b)))
 
 
 CHROME = [BLACK, DGREY, LGREY, WHITE]
 
 
-def chrome_level(u, y):
-    """Polished steel across the blade (u from -1 at its lit left edge to 1
-    at its right): a bevel line at each edge, the sky's white, a dark band
-    where the ground is reflected, the central ridge, the shaded flat."""
-    sway = 0.06 * math.sin(y * 0.05) + 0.04 * math.sin(y * 0.17)
-    if u < -0.86:
-        return 3.0  # the lit bevel
-    if u < -0.62 + sway:
-        return 2.2
-    if u < -0.42 + sway:
-        return 0.9  # the dark reflection band
-    if u < -0.06:
-        return 2.9 - (u + 0.42) * 1.8
-    if u < 0.06:
-        return 3.0  # the ridge catches the light
-    if u < 0.5 + sway:
-        return 1.1 + (u - 0.06) * 1.2
-    if u < 0.84:
-        return 1.9  # light thrown up from below
-    return 1.0
+# --- the guard, grip and pommel -------------------------------------------
 
-
-def blade(cv):
-    levels = {}
-    for y in range(BLADE_TOP, TIP + 1):
-        hw = half_width(y + 0.5)
-        if hw <= 0:
-            continue
-        for x in range(int(CX - hw - 1), int(CX + hw + 1)):
-            d = x + 0.5 - CX
-            if abs(d) > hw:
-                continue
-            levels[(x, y)] = chrome_level(d / max(hw, 0.8), y)
-    blend(cv, levels, CHROME)
-
-
-def chrome(u, t, x, y):
-    if u < -0.45:
-        return WHITE
-    if u < 0.1:
-        return LGREY
-    if u < 0.7:
-        return DGREY
-    return LGREY if u > 0.9 else DGREY
-
-
-def guard(cv):
-    """The cross-guard, its two arms each their own: the left sweeps down
-    into a hooked barb, the right lifts and curls back over itself."""
-    left = bezier([(CX, 68), (CX - 17, 59), (CX - 33, 63), (CX - 41, 83)], 160)
-    tube(cv, left, lambda t: 5.5 - 3.6 * t, chrome)
-    barb = bezier([(CX - 29, 62), (CX - 37, 54), (CX - 33, 45), (CX - 27, 47)], 60)
-    tube(cv, barb, lambda t: 2.6 - 1.7 * t, chrome)
-    right = bezier([(CX, 68), (CX + 19, 61), (CX + 35, 62), (CX + 41, 76)], 160)
-    tube(cv, right, lambda t: 5.5 - 3.2 * t, chrome)
-    curl = bezier([(CX + 32, 62), (CX + 36, 50), (CX + 29, 42), (CX + 25, 50)], 60)
-    tube(cv, curl, lambda t: 2.4 - 1.5 * t, chrome)
-    boss(cv, CX, 70.0, 9.0)
-
-
-def boss(cv, cx, cy, ry):
-    """A polished knob with a red stone set in it."""
-    for y in range(int(cy - ry - 1), int(cy + ry + 2)):
-        for x in range(int(cx - ry), int(cx + ry + 1)):
-            v = sphere_light(cv, cx, cy, ry, x, y)
-            if v is None:
-                continue
-            c = DGREY if v < 0.3 else LGREY if v < 0.7 else WHITE
-            g = sphere_light(cv, cx, cy, ry * 0.45, x, y)
-            if g is not None:
-                c = RED if g < 0.75 else LRED if g < 0.95 else WHITE
-            cv.set(x, y, c)
-
-
-def grip(cv):
-    """The grip wound with dark leather, each turn lit on its upper edge."""
-    for y in range(34, 62):
-        for x in range(38, 42):
-            turn = (y + (x - 38) * 1.7) % 4.0
-            lit = x == 38
-            if turn < 1.0:
-                c = LGREY if lit else DGREY  # the turn's lit edge
-            elif turn < 3.0:
-                c = DGREY if x < 41 else BLACK
-            else:
-                c = BLACK
-            cv.set(x, y, c)
-
-
-def pommel(cv):
-    boss(cv, CX, 26.0, 8.0)
-    # A collar between pommel and grip.
-    for y in (33, 34):
-        for x in range(36, 44):
-            cv.set(x, y, WHITE if x < 39 else LGREY if x < 42 else DGREY)
-
-
-SCALES = Noise(52, 1.0, 1.0)
-
-
-def serpent(cv, front):
-    """A serpent coiled down the blade: its head at the hilt, its body
-    tapering to the tail near the point; the passes behind the blade are
-    drawn first. Red back lit light red, pale belly scales."""
-    pts = []
-    for k in range(0, 400):
-        s = 84 + k * 0.17
-        t = (s - 84) / 68.0
-        phase = 0.095 * (s - 84) + 1.2
-        amp = 12.5 * (1 - t * 0.55)
-        pts.append((CX + amp * math.sin(phase), s, math.cos(phase) > 0, t))
-    segment = []
-    for x, y, in_front, t in pts + [(0, 0, not front, 1.0)]:
-        if in_front == front:
-            segment.append((x, y, t))
-        elif len(segment) > 3:
-            t0, t1 = segment[0][2], segment[-1][2]
-            path = [(px, py) for px, py, _ in segment]
-            tube(cv, path, lambda tt, t0=t0, t1=t1: 5.2 * (1 - (t0 + (t1 - t0) * tt)) + 0.9,
-                 lambda u, tt, x, y, t0=t0, t1=t1: serpent_shade(u, t0 + (t1 - t0) * tt))
-            segment = []
-        else:
-            segment = []
-
-
-def serpent_shade(u, t):
-    if u > 0.8:
-        return BLACK
-    if u > 0.25:
-        # The belly: pale scales, each parted from the next by a dark line.
-        return DGREY if int(t * 70) % 3 == 0 else LGREY
-    if u < -0.45:
-        return LRED
-    return RED
-
-
-# The head, drawn by hand: resting on the guard's left arm, looking left,
-# its tongue flicking out. r red, l light red, k black, w white, g light
-# grey (the jaw's pale edge), t the tongue.
-HEAD = [
-    ".......rrrrrr...",
-    ".....rrlllllrrr.",
-    "...rrllllllrrrrr",
-    "..rllkwlrrrrrrrr",
-    ".rrlkkkrrrrrrrrr",
-    "rrrrrrrrrrrrrrrr",
-    "rrrrrrrrrrrrrrr.",
-    "gggggggrrrrrrr..",
-    ".gggggggggrrr...",
-    "...ggggggg......",
+# The cross-guard, 24 columns (some two and a half blade widths), its
+# centre block over the blade's base, the arms tapering to knobs turned up
+# toward the point, a glint along the left arm. Columns 29-52, from pixel
+# row 118 (text row 60).
+GUARD = [
+    "..w...kwwwwwggggdk...g..",
+    ".wwg..kwggggggdddk..ggd.",
+    ".wgd..kwggggggdddk..gdd.",
+    "kwgdwwwwwwwwgggggggggddk",
+    "kgggggwwwwwggggggggggddk",
+    "kdgggggggggggggddddggddk",
+    ".kdddddggggggdddddddddk.",
+    "..kkkkddddddddddddkkkk..",
+    ".......kkwgggddkk.......",
+    "........kwgggddk........",
+    "........kkkkkkkk........",
 ]
-TONGUE = [(-1, 6), (-2, 6), (-3, 6), (-4, 5), (-4, 7), (-5, 4), (-5, 8)]
+GUARD_X, GUARD_Y = 28, 118
+GRIP_X, GRIP_Y0, GRIP_Y1 = 37, 129, 159
+
+# The wound cord of the grip, one turn every five pixels: each column's
+# tones from the lit edge of a turn to the groove under it, and how far
+# down that column the turn sits, so each turn bows down across the near
+# side of the grip and climbs away round it, the same way as the coil.
+CORD = [
+    [WHITE, LGREY, LGREY, DGREY, BLACK],
+    [WHITE, WHITE, LGREY, DGREY, BLACK],
+    [LGREY, LGREY, LGREY, DGREY, BLACK],
+    [LGREY, LGREY, DGREY, DGREY, BLACK],
+    [LGREY, DGREY, DGREY, BLACK, BLACK],
+    [DGREY, DGREY, BLACK, BLACK, BLACK],
+]
+CORD_DROP = [0, 1, 2, 2, 2, 1]
 
 
-def serpent_head(cv):
-    x0, y0 = 20, 70
-    colours = {"r": RED, "l": LRED, "k": BLACK, "w": WHITE, "g": LGREY}
-    head = set()
-    for gy, line in enumerate(HEAD):
-        for gx, mark in enumerate(line):
-            if mark in colours:
-                cv.set(x0 + gx, y0 + gy, colours[mark])
-                head.add((x0 + gx, y0 + gy))
-    # A black outline parts the head from the steel behind it.
-    for (x, y) in {(x + dx, y + dy) for (x, y) in head for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - head:
-        if x < x0 + 13:
+# The pommel: a wheel with a red stone in it, standing in the blood.
+# Columns 34-47 from pixel row 160.
+POMMEL = [
+    ".....kwgk.....",
+    "....kwwgdk....",
+    "...kwwggddk...",
+    "..kwwwggdddk..",
+    ".kwwwgggggddk.",
+    "kwwwggggggdddk",
+    "kwggkkkkkkdddk",
+    "kwgkyoorrrkddk",
+    "kwgkoorrrrkddk",
+    "kggkorrrrrkddk",
+    "kggkrrrrrrkddk",
+    "kggkkrrrrkkddk",
+    "kgggkkkkkkdddk",
+    "kgggggdddddddk",
+    "kggggddddddddk",
+    ".kgggdddddddk.",
+    "..kggddddddk..",
+    "...kddddddk...",
+    "....kkkkkk....",
+]
+POMMEL_X, POMMEL_Y = 33, 160
+
+
+def hilt(cv):
+    for y in range(GRIP_Y0, GRIP_Y1 + 1):
+        for i in range(len(CORD)):
+            cv.set(GRIP_X + i, y, CORD[i][(y - CORD_DROP[i]) % 5])
+    put_map(cv, GUARD_X, GUARD_Y, GUARD)
+    put_map(cv, POMMEL_X, POMMEL_Y, POMMEL)
+
+
+# --- the serpent ------------------------------------------------------------
+
+# The head, rearing to the left of the grip with its jaws open: green
+# back lit light green, yellow jaw and belly, white fangs, a red mouth and
+# a forked tongue.
+HEAD = [
+    ".........kkkkk......",
+    "......kkkfffffkk....",
+    "....kkffffffffffek..",
+    "..kkfffkkkffffffeek.",
+    ".kfffffkyykfffffeeek",
+    "kffffffkkkffffeeeeee",
+    "kfffffffffffeeeeeeee",
+    "keffffeeeeeeeeeeeeee",
+    ".kkkkkkkkkkkeeeeeeee",
+    ".w.w.rrrrrrrkkeeeeee",
+    ".w...oorrrrrrkeeeeee",
+    "......orrrrrkeeeeeee",
+    "...kkyyykrrrkyyeeeee",
+    "..kyyyyyyykkkyyyyeee",
+    "...kkkkyyyyyyyyyyeek",
+    "........kkyyyyyyek..",
+]
+HEAD_X, HEAD_Y = 6, 121
+TONGUE = [(10, 132), (9, 132), (8, 132), (7, 132), (6, 132), (5, 132), (4, 132), (3, 131), (2, 130), (1, 130), (3, 133), (2, 134), (1, 134)]
+
+
+def serpent_shade(u, t, x, y, length):
+    if u > 0.86 or u < -0.96:
+        return BLACK
+    if u > 0.42:
+        # The belly: yellow scales, now and then parted by a line of green.
+        return GREEN if int(t * length) % 5 == 0 and u < 0.7 else YELLOW
+    if u < -0.38:
+        # Chevrons down the lit back, a scale's width apart.
+        return GREEN if (t * length * 0.5 + abs(u + 0.7) * 2.0) % 3.0 < 0.8 else LGREEN
+    return GREEN
+
+
+def outline(cv, mask, keep_out=()):
+    for x, y in {(x + dx, y + dy) for x, y in mask for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - mask:
+        if (x, y) not in keep_out:
             cv.set(x, y, BLACK)
-    for dx, dy in TONGUE:
-        cv.set(x0 + dx, y0 + dy, LRED)
-    # The neck, down from the head behind the guard to the first coil.
-    neck = bezier([(x0 + 13, y0 + 5), (x0 + 19, y0 + 9), (CX + 7, 84), (CX + 11.5, 88)], 60)
-    tube(cv, neck, lambda t: 4.4 + 0.8 * t, lambda u, t, x, y: serpent_shade(u, t * 0.05))
 
 
-def splash(cv):
-    """Blood where the point strikes: a pool spread further to the right,
-    its lit rim light red, a crown of uneven spikes and drops flung out."""
-    levels = {}
-    for y in range(186, 200):
-        for x in range(14, 66):
-            dx = (x + 0.5 - CX - 2.5) / (15.0 if x > CX else 12.0)
-            dy = (y + 0.5 - 199.5) / 6.0
-            # Its edge lumpy where the blood ran out unevenly.
-            r = math.hypot(dx, dy) + 0.09 * math.sin(x * 1.3) + 0.06 * math.sin(x * 0.47 + 1.0)
-            if r < 1.0:
-                # Lit from the upper left: a glossy light red on the near
-                # side of the pool, blending into its red.
-                gloss = math.hypot(dx + 0.35, dy + 0.55)
-                levels[(x, y)] = 1.0 + max(0.0, 1.0 - gloss / 0.6) * 1.2
-    blend(cv, levels, [BLACK, RED, LRED])
-    # The crown of the splash, each spike its own height, and flying drops.
-    for x, y0, h in [(29, 189, 3), (33, 184, 6), (37, 187, 4), (45, 183, 7), (49, 188, 4), (54, 190, 3),
-                     (25, 192, 2), (58, 192, 2)]:
-        for y in range(y0, y0 + h):
-            cv.set(x, y, LRED if y == y0 else RED)
-    for x, y in [(27, 185), (52, 181), (22, 190), (60, 186), (34, 179), (47, 178), (63, 190), (56, 183)]:
+# The coil: one and a half turns about the grip, seen a little from above,
+# so a turn's near half sags below its far half. It winds wider and looser
+# as it climbs, and the body thickens toward the head, so no turn repeats
+# the one below it.
+COIL_X, COIL_Y = 40.0, 160.0
+COIL_END = 3.0 * math.pi
+
+
+def coil_shape(a):
+    """(width in columns, sag in pixels, body radius) at angle a."""
+    t = a / COIL_END
+    return 7.4 + 2.2 * t, 4.4 + 1.6 * t, 2.8 + 0.9 * t
+
+
+def coil_point(a):
+    rx, ry, _ = coil_shape(a)
+    rise = 9.5 * a / (2 * math.pi) + 0.9 * (a / (2 * math.pi)) ** 2
+    return (COIL_X + rx * math.cos(a), COIL_Y - rise + ry * math.sin(a))
+
+
+def coil_halves(front):
+    """The coil's passes in front of the grip (or behind it), as paths with
+    the body's radius at each end."""
+    halves = []
+    a0 = 0.0 if front else math.pi
+    while a0 < COIL_END:
+        a1 = min(a0 + math.pi, COIL_END)
+        halves.append(([coil_point(a0 + (a1 - a0) * k / 40) for k in range(41)],
+                       coil_shape(a0)[2], coil_shape(a1)[2]))
+        a0 += 2 * math.pi
+    return halves
+
+
+def body(cv, path, r0, r1, length, climbing=False):
+    """One stretch of the serpent. Where it climbs (its path running
+    upward), its lit back is to the left of the path and its belly to the
+    right, measured across at each pixel row."""
+    def across(u, t, x, y):
+        if not climbing:
+            return u
+        cy = y + 0.5
+        for (ax, ay), (bx, by) in zip(path, path[1:]):
+            if min(ay, by) <= cy <= max(ay, by) and ay != by:
+                px = ax + (bx - ax) * (cy - ay) / (by - ay)
+                return max(-1.0, min(1.0, (x + 0.5 - px) * cv.aspect / (r0 + (r1 - r0) * t)))
+        return u
+    mask = tube(cv, path, lambda t: r0 + (r1 - r0) * t,
+                lambda u, t, x, y: serpent_shade(across(u, t, x, y), t, x, y, length))
+    outline(cv, set(mask))
+
+
+def serpent_behind(cv):
+    for path, r0, r1 in coil_halves(front=False):
+        body(cv, path, r0, r1, 12)
+
+
+def serpent_front(cv):
+    # Up out of the blood beside the pommel into the coil.
+    rise = bezier([(59, 191), (58, 181), (53, 170), (COIL_X + 7.5, COIL_Y + 2), coil_point(0.0)], 120)
+    body(cv, rise, 2.0, 2.7, 50, climbing=True)
+    for path, r0, r1 in coil_halves(front=True):
+        body(cv, path, r0, r1, 13)
+    # Out of the coil's last turn to the head.
+    end = coil_point(COIL_END)
+    body(cv, bezier([end, (end[0] - 3, end[1] - 4), (27, 133)], 60), 3.7, 4.1, 10)
+    put_map(cv, HEAD_X, HEAD_Y, HEAD)
+    for x, y in TONGUE:
         cv.set(x, y, LRED)
-        cv.set(x, y + 1, RED)
-    # A run of blood down the blade's point.
-    for y in range(172, 186):
-        cv.set(CX - 1 + (y // 5) % 2, y, RED if y % 4 else LRED)
 
 
-def glint(cv, x, y, size=3):
+# --- the blood --------------------------------------------------------------
+
+# The pool's edge, pixel row by row: (first column, last column), 0-based;
+# the far side under the pommel, the near side spilling out toward the
+# lower left.
+POOL = {
+    177: (30, 46), 178: (24, 53), 179: (20, 57), 180: (17, 60), 181: (15, 62),
+    182: (13, 64), 183: (12, 66), 184: (11, 67), 185: (10, 68), 186: (9, 69),
+    187: (8, 69), 188: (8, 70), 189: (7, 70), 190: (7, 70), 191: (8, 69),
+    192: (8, 68), 193: (9, 67), 194: (10, 65), 195: (11, 62), 196: (12, 58),
+    197: (14, 54), 198: (17, 47), 199: (21, 38),
+}
+# The gloss on its far side, lit from the upper left: (row, first, last).
+GLOSS = [(179, 24, 33), (180, 20, 27), (181, 18, 23), (180, 36, 40), (182, 16, 19),
+         (184, 13, 14)]
+
+
+def pool(cv):
+    for y, (a, b) in POOL.items():
+        for x in range(a, b + 1):
+            cv.set(x, y, RED)
+    for y, a, b in GLOSS:
+        for x in range(a, b + 1):
+            cv.set(x, y, LRED)
+    cv.set(25, 179, YELLOW)
+    cv.set(26, 179, YELLOW)
+    # The pommel's light broken up in the blood below it, a dash a row.
+    for y, a, b in [(183, 37, 41), (185, 36, 43), (187, 38, 42), (189, 37, 40), (191, 39, 43),
+                    (193, 38, 40), (195, 40, 41)]:
+        for x in range(a, b + 1):
+            cv.set(x, y, LRED)
+    # Rings spreading from where the drops fall and the serpent goes in;
+    # the widest runs off both sides of the screen.
+    for cx, cy, rx, ry, colour in [(58.5, 191, 4.5, 1.6, LRED), (39.5, 190, 44, 10, RED)]:
+        ring(cv, cx, cy, rx, ry, colour)
+
+
+# A sheen of light red over the red under the gloss, on the side toward
+# the light: (row, first column, last column, shade).
+SHEEN = [(92, 12, 17, LIGHT), (92, 18, 21, MEDIUM), (92, 22, 27, LIGHT),
+         (93, 10, 12, LIGHT), (93, 13, 16, MEDIUM), (93, 17, 20, LIGHT),
+         (94, 9, 13, LIGHT), (94, 14, 15, LIGHT), (95, 10, 12, LIGHT)]
+
+
+def sheen(cv):
+    for row, a, b, shade in SHEEN:
+        for column in range(a, b + 1):
+            if cv.cell_pixels(row, column) == (RED, RED) and (row, column) not in cv.cells:
+                cv.cell(row, column, shade, LRED, RED)
+
+
+def near_rim(cv):
+    """The pool's near edge thins into the dark: its last cell in each
+    column a dark shade of red over black."""
+    for x in range(COLUMNS):
+        ys = [y for y, (a, b) in POOL.items() if a <= x <= b]
+        if not ys:
+            continue
+        row = max(ys) // 2 + 1
+        if max(ys) % 2 == 0:
+            row -= 1  # the last pixel is a cell's top: shade the cell above
+        if cv.cell_pixels(row, x + 1) == (RED, RED) and (row, x + 1) not in cv.cells:
+            cv.cell(row, x + 1, DARK, RED, BLACK)
+
+
+def ring(cv, cx, cy, rx, ry, colour):
+    seen = set()
+    for k in range(720):
+        a = k * math.pi / 360
+        x, y = int(cx + rx * math.cos(a)), int(cy + ry * math.sin(a))
+        if (x, y) in seen:
+            continue
+        seen.add((x, y))
+        if colour == RED and cv.get(x, y) != BLACK:
+            continue  # the outer ripple runs on the black only
+        if colour == LRED and cv.get(x, y) != RED:
+            continue
+        cv.set(x, y, colour)
+
+
+def meniscus(cv):
+    # Where the pommel stands in the blood, the blood rises round it lit.
+    for x, y in [(32, 178), (33, 179), (34, 179), (35, 180), (46, 179), (47, 178), (45, 180),
+                 (36, 180), (44, 180)]:
+        if cv.get(x, y) == RED:
+            cv.set(x, y, LRED)
+
+
+def drops(cv):
+    # Flung up where the serpent goes into the blood, beside it.
+    for x, y, c in [(62, 177, LRED), (62, 178, RED), (65, 180, LRED), (60, 174, RED)]:
+        cv.set(x, y, c)
+    # From the guard's left knob, a drop hanging and two on their way down.
+    for x, y, c in [(29, 125, RED), (29, 126, RED), (29, 127, LRED),
+                    (29, 151, LRED), (29, 152, RED), (29, 153, RED),
+                    (29, 169, LRED), (29, 170, RED)]:
+        cv.set(x, y, c)
+
+
+# A crescent moon over the guard's right arm, lit on its left like
+# everything under it, across the frame from the serpent's head. Columns
+# 63-72 from pixel row 102 (text row 52), above the rows a 43-row screen
+# keeps.
+MOON = [
+    "....dgwgd.",
+    "..dgwwgd..",
+    ".dwwwgd...",
+    ".gwwgd....",
+    "gwwgd.....",
+    "gwwgd.....",
+    "gwwd......",
+    "gwwd......",
+    "gwwgd.....",
+    "dwwwg.....",
+    ".gwwgd....",
+    ".dgwwgd...",
+    "..ddgwwgd.",
+    "....ddgd..",
+]
+
+
+# Pixels set right by hand after the coil is drawn: the belly showing at
+# the end of a turn where the back would, a stray scale.
+TOUCH = [(50, 148, GREEN), (50, 149, GREEN), (50, 150, GREEN), (49, 162, BLACK)]
+
+
+# Shades placed by hand on the serpent's head: its lit crown fading back
+# into the green of its neck.
+HEAD_SHADES = [
+    (63, 20, DARK, LGREEN, GREEN), (63, 21, DARK, LGREEN, GREEN), (63, 22, MEDIUM, LGREEN, GREEN),
+    (63, 23, LIGHT, LGREEN, GREEN),
+    (64, 18, DARK, LGREEN, GREEN), (64, 19, MEDIUM, LGREEN, GREEN), (64, 20, LIGHT, LGREEN, GREEN),
+]
+
+# Shades placed by hand on the guard (row, column, shade, fore, back): the
+# left arm's sheen, the right arm darkening toward its knob.
+GUARD_SHADES = [
+    (62, 31, LIGHT, WHITE, LGREY), (62, 32, MEDIUM, WHITE, LGREY), (62, 33, MEDIUM, WHITE, LGREY),
+    (62, 34, LIGHT, WHITE, LGREY),
+    (62, 44, LIGHT, DGREY, LGREY), (62, 45, MEDIUM, DGREY, LGREY), (62, 46, MEDIUM, DGREY, LGREY),
+    (62, 47, DARK, DGREY, LGREY), (62, 48, DARK, DGREY, LGREY), (62, 49, MEDIUM, DGREY, LGREY),
+]
+
+# Shades placed by hand on the pommel (row, column, shade, fore, back): the
+# white of its lit shoulder fading down its left side, its lit and shaded
+# halves meeting through two steps below the stone, a rim of reflected
+# light on its right.
+POMMEL_SHADES = [
+    (86, 35, DARK, WHITE, LGREY), (87, 35, MEDIUM, WHITE, LGREY), (88, 35, LIGHT, WHITE, LGREY),
+    (88, 38, LIGHT, DGREY, LGREY), (88, 39, MEDIUM, DGREY, LGREY),
+    (85, 46, DARK, DGREY, LGREY), (86, 46, DARK, DGREY, LGREY), (87, 46, DARK, DGREY, LGREY),
+]
+
+
+def glint(cv, x, y, size):
     for k in range(1, size + 1):
         c = LGREY if k < size else DGREY
         for px, py in ((x - k, y), (x + k, y)):
@@ -239,20 +470,29 @@ def glint(cv, x, y, size=3):
 def main():
     cv = Canvas(ROWS, seed=5)
     cv.layered = True
-    serpent(cv, front=False)
+    pool(cv)
+    drops(cv)
+    serpent_behind(cv)
+    hilt(cv)
+    serpent_front(cv)
+    for x, y, c in TOUCH:
+        cv.set(x, y, c)
+    meniscus(cv)
+    near_rim(cv)
+    sheen(cv)
     blade(cv)
-    serpent(cv, front=True)
-    grip(cv)
-    pommel(cv)
-    guard(cv)
-    serpent_head(cv)
-    splash(cv)
-    glint(cv, 35, 96, 4)
-    glint(cv, 45, 140, 3)
-    glint(cv, 27, 24, 3)
-    glint(cv, 62, 100, 2)
-    for y in range(18):
-        cv.px[y] = [BLACK] * COLUMNS
+    glint(cv, 30, 119, 3)
+    put_map(cv, 62, 102, MOON)
+    for row, column, shade, fore, back in HEAD_SHADES + GUARD_SHADES + POMMEL_SHADES:
+        cv.cell(row, column, shade, fore, back)
+    # Stars in the sky the point climbs through, and one over the
+    # serpent's head: two glints of their own sizes, the rest single
+    # points, brighter the nearer the sword.
+    glint(cv, 64, 62, 3)
+    glint(cv, 15, 107, 2)
+    for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
+                    (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY)]:
+        cv.set(x, y, c)
     return cv
 
 
