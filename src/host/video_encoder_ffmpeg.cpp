@@ -58,6 +58,7 @@ private:
     bool fill(AVFrame* picture, const std::uint32_t* pixels);
     // Sends the pending picture to the encoder, lasting until endFrame.
     bool submitPending(std::int64_t endFrame);
+    void keepGifPictureWhole();
     // Writes what the encoder has ready; all of it once it has been flushed.
     bool writePackets();
     std::int64_t centiseconds(std::int64_t frame) const { return av_rescale(frame, 100, settings_.framesPerSecond); }
@@ -74,6 +75,12 @@ private:
     std::map<std::int64_t, std::int64_t> durations_;  // frames, by presentation time
     std::int64_t lastDuration_ = 0;
     bool finished_ = false;
+    // GIF: the first picture's palette and the last one sent, and how many
+    // colours the pending picture has.
+    std::array<std::uint32_t, 256> firstGifPalette_{};
+    std::array<std::uint32_t, 256> lastGifPalette_{};
+    bool firstGifPaletteKept_ = false;
+    int gifColours_ = 0;
 };
 
 FfmpegEncoder::~FfmpegEncoder() {
@@ -218,6 +225,7 @@ bool FfmpegEncoder::fill(AVFrame* picture, const std::uint32_t* pixels) {
             row[x] = lastIndex;
         }
     }
+    gifColours_ = colours;
     return true;
 }
 
@@ -242,6 +250,7 @@ bool FfmpegEncoder::addPicture(const std::uint32_t* pixels, std::uint64_t frame)
 }
 
 bool FfmpegEncoder::submitPending(std::int64_t endFrame) {
+    if (settings_.codec == VideoCodec::gif) keepGifPictureWhole();
     const std::int64_t duration = std::max<std::int64_t>(1, endFrame - pending_->pts);
     durations_[pending_->pts] = duration;
     lastDuration_ = duration;
@@ -249,6 +258,30 @@ bool FfmpegEncoder::submitPending(std::int64_t endFrame) {
     av_frame_free(&pending_);
     if (result < 0) return fail(std::string("the ") + choice_.name + " encoder failed", result);
     return writePackets();
+}
+
+// FFmpeg's GIF encoder takes a picture whose palette equals the first
+// picture's as one in the same colours as the picture before it, and leaves
+// out (as transparent, or outside its cropped rectangle) every dot whose index
+// is unchanged. Our palettes follow each picture's own colours, so index 0 may
+// be a sky blue in one picture and black in the next: the last step of a fade
+// to black then kept the previous step's colours wherever the indices agreed.
+// Such a picture is told apart from the first by an entry it does not use, and
+// is written whole.
+void FfmpegEncoder::keepGifPictureWhole() {
+    auto* palette = reinterpret_cast<std::uint32_t*>(pending_->data[1]);
+    std::array<std::uint32_t, 256> sent{};
+    std::copy_n(palette, sent.size(), sent.begin());
+    if (!firstGifPaletteKept_) {
+        firstGifPalette_ = sent;
+        firstGifPaletteKept_ = true;
+    } else if (sent == firstGifPalette_ && lastGifPalette_ != firstGifPalette_) {
+        // The fill gives unused entries opaque black; a picture of 256
+        // colours has none to spare, and is then left as it is.
+        const std::uint32_t marked = firstGifPalette_[255] ^ 0x00000001u;
+        if (gifColours_ < 256) palette[255] = marked;
+    }
+    lastGifPalette_ = sent;
 }
 
 bool FfmpegEncoder::writePackets() {
