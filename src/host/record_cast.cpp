@@ -1,5 +1,7 @@
 // Terminal casts of the show (asciicast v2): the terminal host's own frames
 // in 24-bit colour, each an output event at its frame's show time.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,7 +82,10 @@ private:
 }  // namespace
 
 std::unique_ptr<RecordSink> makeCastSink(int rows, const std::string& writePath, std::string& error) {
-    std::FILE* file = std::fopen(writePath.c_str(), "w");
+    const int standardOutput = writePath == standardOutputName ? ::dup(1) : -1;
+    std::FILE* file = writePath == standardOutputName ? (standardOutput >= 0 ? ::fdopen(standardOutput, "w") : nullptr)
+                                                      : std::fopen(writePath.c_str(), "w");
+    if (!file && standardOutput >= 0) ::close(standardOutput);
     if (!file) {
         error = std::strerror(errno);
         return nullptr;

@@ -131,6 +131,7 @@ std::unique_ptr<RecordSink> makeVideoSink(const pc::VgaAdapter& vga, const Recor
     VideoSettings settings;
     settings.codec = codecOf(options.format);
     settings.path = writePath;
+    settings.streamed = options.streamed;
     settings.width = width * options.scale;
     settings.height = height * options.scale;
     const int divisor = std::gcd(4 * height, 3 * width);
