@@ -279,7 +279,8 @@ TEST_F(Recording, ProgressLineOnATerminal) {
         return;
     }
     const std::string path = directory + "/progress.cast", shown = directory + "/progress.txt";
-    const std::string command = "script -q -e -c '" PRESENTATION_BINARY " --record " + path + " --hold 1' /dev/null </dev/null >" + shown;
+    const std::string command = "script -q -e -c 'stty cols 200 rows 20; " PRESENTATION_BINARY " --record " + path +
+                                " --hold 1' /dev/null </dev/null >" + shown;
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string text = readFile(shown);
     ASSERT_NE(text.find("\rrecording " + path + ": "), std::string::npos) << text;
@@ -289,6 +290,22 @@ TEST_F(Recording, ProgressLineOnATerminal) {
     const std::size_t colon = line.find(": ") + 2, of = line.find(" / ");
     ASSERT_NE(of, std::string::npos) << line;
     EXPECT_EQ(line.substr(colon, of - colon), line.substr(of + 3, line.find(" s of show") - of - 3)) << line;
+
+    // On a narrow terminal a long name is shortened and every state of the
+    // line stays short of the last column, so nothing wraps.
+    const std::string longName = directory + "/a-recording-with-a-name-much-longer-than-the-terminal-is-wide.cast";
+    const std::string narrow = "script -q -e -c 'stty cols 80 rows 20; " PRESENTATION_BINARY " --record " + longName +
+                               " --hold 1' /dev/null </dev/null >" + shown;
+    ASSERT_EQ(std::system(narrow.c_str()), 0);
+    const std::string narrowText = readFile(shown);
+    int states = 0;
+    for (std::size_t at = narrowText.find("\rrecording "); at != std::string::npos;
+         at = narrowText.find("\rrecording ", at + 1), ++states) {
+        const std::size_t end = narrowText.find_first_of("\r\n\x1b", at + 1);
+        EXPECT_LE(end - at - 1, 79u) << narrowText.substr(at + 1, end - at - 1);
+    }
+    EXPECT_GT(states, 0) << narrowText;
+    EXPECT_NE(narrowText.find("wide.cast: "), std::string::npos) << narrowText;
 }
 
 // Ended by a signal while it records, the program leaves no partial file.
@@ -405,11 +422,48 @@ TEST_F(Recording, EveryFormatGoesThroughAPipe) {
     }
 }
 
+// Browsers ignore a GIF's pixel shape, so a GIF is the monitor's 4:3 in
+// square pixels: lines enlarged whole, the width brought to the aspect by
+// averaging the dots each pixel covers (--scale 1 keeps the one-to-one form).
+TEST_F(Recording, AGifIsTheMonitorsFourThreeInSquarePixels) {
+    DecodedPng snapshot;
+    ASSERT_TRUE(readPng(directory + "/snap/wait-1.png", snapshot));
+    for (const int scale : {0, 2}) {
+        SCOPED_TRACE(scale);
+        const std::string path = directory + "/square" + std::to_string(scale) + ".gif";
+        const std::string scaling = scale ? " --scale " + std::to_string(scale) : "";
+        ASSERT_EQ(runProgram("--record " + path + " --until-wait 1 --hold 1" + scaling).exitCode, 0);
+        DecodedVideo video;
+        std::string error;
+        ASSERT_TRUE(readVideo(path, {2200}, video, error)) << error;  // in the hold of wait 1
+        const int lines = scale ? scale : 1;
+        EXPECT_EQ(video.height, 400 * lines);
+        EXPECT_EQ(video.width, (1600 * lines + 1) / 3);
+        EXPECT_EQ(video.aspectNumerator, video.aspectDenominator) << "square pixels";
+        // Against the snapshot averaged exactly over each pixel's share of dots.
+        const double dotsPerPixel = 720.0 / video.width;
+        double squares = 0;
+        for (int y = 0; y < video.height; ++y)
+            for (int x = 0; x < video.width; ++x) {
+                const double from = x * dotsPerPixel, to = from + dotsPerPixel;
+                double want[3] = {0, 0, 0};
+                for (int dot = static_cast<int>(from); dot < to && dot < 720; ++dot) {
+                    const double share = (std::min(to, dot + 1.0) - std::max(from, static_cast<double>(dot))) / dotsPerPixel;
+                    for (int c = 0; c < 3; ++c) want[c] += share * ((snapshot.at(dot, y / lines) >> (8 * c)) & 255);
+                }
+                const std::uint32_t got = video.pictures[0][static_cast<std::size_t>(y * video.width + x)];
+                for (int c = 0; c < 3; ++c) squares += std::pow(((got >> (8 * c)) & 255) - want[c], 2);
+            }
+        const double psnrDb = 10 * std::log10(255.0 * 255.0 / (squares / (3.0 * video.width * video.height)));
+        EXPECT_GE(psnrDb, 30.0);
+    }
+}
+
 // A GIF delay holds at most 655.35 s: a longer picture is several frames,
 // so a 700 s hold lasts its 700 s.
 TEST_F(Recording, AGifHoldsAPictureLongerThanOneDelayCanSay) {
     const std::string path = directory + "/long.gif";
-    const ProgramRun run = runProgram("--record " + path + " --hold 700 --until-wait 2 --trace " + path + ".trace");
+    const ProgramRun run = runProgram("--record " + path + " --scale 1 --hold 700 --until-wait 2 --trace " + path + ".trace");
     ASSERT_EQ(run.exitCode, 0) << run.errorText;
     const Timeline timeline = readTimeline(path + ".trace");
     ASSERT_GE(timeline.keyMs.size(), 2u);
@@ -508,6 +562,8 @@ TEST_F(Recording, CastPlayedThroughATerminalShowsEachKeyWaitsCells) {
     }
     ASSERT_FALSE(events.empty());
     EXPECT_NEAR(events.back().ms, timeline.exitMs, 2 * frameMs);
+    // The end gives the player's terminal back its colours and its own cursor shape, shown.
+    EXPECT_EQ(events.back().bytes, "\x1b[0m\x1b[0 q\x1b[?25h");
 
     VTerm* vt = vterm_new(50, 80);
     vterm_set_utf8(vt, 1);

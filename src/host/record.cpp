@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "host/record_sinks.h"
 
@@ -246,13 +248,30 @@ void RecordHost::showProgress(bool last) {
     lastProgressNs_ = now;
     const double shownS = static_cast<double>(nowUs()) / 1e6;
     const double elapsedS = static_cast<double>(now - startNs_) / 1e9;
+    char figures[160];
     if (options_.expectedTotalUs > 0)
-        std::fprintf(stderr, "\rrecording %s: %.1f / %.1f s of show, %llu frames, %.1f s\x1b[K", options_.path.c_str(),
-                     shownS, static_cast<double>(options_.expectedTotalUs) / 1e6,
-                     static_cast<unsigned long long>(nextFrame_), elapsedS);
+        std::snprintf(figures, sizeof figures, ": %.1f / %.1f s of show, %llu frames, %.1f s", shownS,
+                      static_cast<double>(options_.expectedTotalUs) / 1e6,
+                      static_cast<unsigned long long>(nextFrame_), elapsedS);
     else
-        std::fprintf(stderr, "\rrecording %s: %.1f s of show, %llu frames, %.1f s\x1b[K", options_.path.c_str(), shownS,
-                     static_cast<unsigned long long>(nextFrame_), elapsedS);
+        std::snprintf(figures, sizeof figures, ": %.1f s of show, %llu frames, %.1f s", shownS,
+                      static_cast<unsigned long long>(nextFrame_), elapsedS);
+    // The line stays within the terminal's width (short of its last column,
+    // where a terminal would wrap), so "\r" rewrites it in place: a long
+    // name is cut at its front, where it says least.
+    winsize size{};
+    const std::size_t columns = ::ioctl(2, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+    const std::string_view lead = "recording ", cut = "...";
+    const std::string_view rest = figures;
+    std::string line(lead);
+    const std::string& name = options_.path;
+    const std::size_t room = columns - 1 > lead.size() + rest.size() ? columns - 1 - lead.size() - rest.size() : 0;
+    if (name.size() <= room) line += name;
+    else if (room > cut.size() + 3) line.append(cut).append(name, name.size() - (room - cut.size()), std::string::npos);
+    else line.pop_back();  // no room for a name: "recording: ..."
+    line += rest;
+    if (line.size() > columns - 1) line.resize(columns - 1);
+    std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
     if (last) std::fputc('\n', stderr);
     std::fflush(stderr);
 }

@@ -39,6 +39,9 @@ inline bool recordFormatOfPath(std::string_view path, RecordFormat& format) {
 
 inline constexpr std::uint64_t recordFramesPerSecond = 70;
 inline constexpr std::uint64_t defaultHoldUs = 4000000;
+// A 4:3 GIF's lines are enlarged by whole numbers: by default not at all
+// (533 × 400 on a VGA), --scale 2 twice (1067 × 800).
+inline constexpr int minimumSquareGifScale = 1;
 
 struct RecordOptions {
     std::string path;
@@ -46,6 +49,9 @@ struct RecordOptions {
     std::uint64_t holdUs = defaultHoldUs;  // every key wait, unless its key says otherwise
     std::vector<std::int64_t> keyHoldsUs;   // by key press of the script; -1: holdUs
     int scale = 1;                          // whole multiples, nearest neighbour
+    // A GIF in square pixels at 4:3, its lines enlarged `scale` times;
+    // false: one to one, lossless, its pixel shape in its header.
+    bool gifFourThree = true;
     int lastWait = 0;                       // the recording ends after this key wait's hold; 0: at the show's end
     bool progress = false;                  // one updating line on stderr
     std::uint64_t expectedTotalUs = 0;      // the show's length for the progress line, 0 unknown

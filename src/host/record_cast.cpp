@@ -33,8 +33,10 @@ public:
     }
 
     bool finish(std::uint64_t endFrame) override {
-        // An empty event holds the last picture until the end.
-        writeEvent(endFrame, {});
+        // The last event holds the last picture until the end, then gives
+        // the terminal it is played on back its own colours and cursor.
+        static constexpr std::uint8_t giveBack[] = "\x1b[0m\x1b[0 q\x1b[?25h";
+        writeEvent(endFrame, std::span<const std::uint8_t>(giveBack, sizeof giveBack - 1));
         if (!checked()) return false;
         std::FILE* file = file_;
         file_ = nullptr;

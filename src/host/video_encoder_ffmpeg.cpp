@@ -41,6 +41,23 @@ CodecChoice codecChoice(VideoCodec codec) {
     return {"gif", "gif", "GIF", AV_PIX_FMT_PAL8};
 }
 
+int nearestColour(const std::uint32_t* palette, int colours, std::uint32_t colour) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < colours; ++i) {
+        long distance = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const long d = static_cast<long>((palette[i] >> shift) & 255) - static_cast<long>((colour >> shift) & 255);
+            distance += d * d;
+        }
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 // GIF delays count in hundredths of a second, and players stretch a delay
 // under two of them: a GIF picture is kept only when it lasts that long.
 constexpr std::int64_t gifShortestDelayCs = 2;
@@ -220,9 +237,11 @@ bool FfmpegEncoder::fill(AVFrame* picture, const std::uint32_t* pixels) {
             if (!any || colour != lastColour) {
                 int index = 0;
                 while (index < colours && palette[index] != colour) ++index;
-                if (index == colours) {
-                    if (colours == 256) return fail("a picture has more than 256 colours", 0);
+                if (index == colours && colours < 256) {
                     palette[colours++] = colour;
+                } else if (index == colours) {
+                    // Past 256 (only a smoothed picture's blends get there): the nearest colour.
+                    index = nearestColour(palette, colours, colour);
                 }
                 lastColour = colour;
                 lastIndex = static_cast<std::uint8_t>(index);

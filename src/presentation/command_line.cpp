@@ -27,7 +27,8 @@ const char* const usageText =
     "                      mkv gif cast; FILE - is standard output\n"
     "  --hold SECONDS      show time each key wait lasts in a recording (4);\n"
     "                      a key in --keys can carry its own: space@7.5\n"
-    "  --scale N           recorded video enlarged N times (1 to 4)\n"
+    "  --scale N           recorded video enlarged N times (1 to 4); a GIF is\n"
+    "                      4:3 in square pixels, --scale 1 one to one\n"
     "  --until-wait N      end the recording after the hold of key wait N\n"
     "  --keys \"TOKENS\"     headless key presses, space-separated: a character,\n"
     "                      space enter esc tab backspace f1..f12 up down left\n"
@@ -171,6 +172,7 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
         } else if (arg == "--scale") {
             if (!value(v) || !parseCount(v, commandLine.record.scale) || commandLine.record.scale > 4)
                 return "--scale needs a whole number from 1 to 4";
+            commandLine.record.gifFourThree = commandLine.record.scale != 1;  // a GIF one to one
             recordOnly = true;
         } else if (arg == "--until-wait") {
             if (!value(v) || !parseCount(v, commandLine.record.lastWait))
