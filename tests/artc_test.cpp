@@ -557,4 +557,26 @@ TEST_F(ArtcTool, AFailedWriteIsNoSuccessAndLeavesNothing) {
               1 << 8);
 }
 
+// A compile that fails part-way (screen 1's stream fits under the size limit,
+// screen 2's does not) leaves the old outputs as they were, every one of them.
+TEST_F(ArtcTool, ACompileThatFailsPartWayReplacesNothing) {
+    std::string sources;
+    for (int screen = 1; screen <= 5; ++screen) sources += std::string(ART_DIR) + "/screen" + std::to_string(screen) + ".ans ";
+    std::string errors;
+    ASSERT_EQ(run("compile " + sources + "-o " + path("out"), errors), 0) << errors;
+    const std::vector<std::string> outputs = {"screen1.stream", "screen2.stream", "screen3.stream",
+                                              "screen4.stream", "screen5.stream", "catalogue.cpp"};
+    for (const std::string& output : outputs) writeFile("out/" + output, "old " + output);
+    ASSERT_LT(std::filesystem::file_size(std::string(ART_DIR) + "/screen1.ans"), 8192u);
+    // 16 blocks of 512 bytes (sh's unit): screen 1's stream is written, screen 2's is not.
+    const std::string command = "{ (trap '' XFSZ; ulimit -f 16; exec timeout 20 " + std::string(ARTC_BINARY) +
+                                " compile " + sources + "-o " + path("out") + ") 2>&1 >/dev/null; echo $? >" +
+                                path("status.txt") + "; } | cat >" + path("stderr.txt");
+    ASSERT_NE(std::system(command.c_str()), -1);
+    EXPECT_EQ(contents(path("status.txt")), "1\n");
+    EXPECT_EQ(contents(path("stderr.txt")), path("out/screen2.stream") + ": cannot be written: File too large\n");
+    for (const std::string& output : outputs) EXPECT_EQ(contents(path("out/" + output)), "old " + output);
+    EXPECT_FALSE(partialLeft());
+}
+
 }  // namespace

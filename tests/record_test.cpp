@@ -202,11 +202,44 @@ TEST_P(VideoRecording, KeyWaitsFadesAndHoldsAsTheShowRan) {
         // the busiest screens under 30 dB over red, green and blue, so there luma is
         // measured; at twice the size every dot has its own colour sample.
         else EXPECT_GE(psnr(picture, c.scale, snapshot, c.scale == 1), 35.0) << wait;
-        // One picture from the wait's start until the fade after the key changes it.
+        // One picture from the wait's start until the fade after the key
+        // changes it, repeated (a keyframe each time) at most a second apart.
         const double waitStartMs = timeline.keyMs[i] - holdsMs[i];
-        EXPECT_EQ(video.frameAt(waitStartMs + frameMs + 1), video.frameAt(timeline.keyMs[i] + 40)) << wait;
+        const int first = video.frameAt(waitStartMs + frameMs + 1), held = video.frameAt(timeline.keyMs[i] + 40);
+        ASSERT_GE(first, 0) << wait;
+        for (int k = first + 1; k <= held; ++k) {
+            const DecodedFrame& repeat = video.frames[static_cast<std::size_t>(k)];
+            const DecodedFrame& before = video.frames[static_cast<std::size_t>(k - 1)];
+            if (c.lossless) EXPECT_EQ(repeat.hash, before.hash) << wait << ", frame " << k;
+            else EXPECT_NEAR(repeat.meanLevel, before.meanLevel, 0.5) << wait << ", frame " << k;
+            if (std::string(c.codec) != "gif") {
+                EXPECT_TRUE(repeat.keyframe) << wait << ", frame " << k;
+            }
+        }
+        for (int k = first; k <= held; ++k)
+            EXPECT_LE(video.frames[static_cast<std::size_t>(k)].durationMs, 1000 + frameMs) << wait << ", frame " << k;
         // (The first fade step comes at the first frame 50 ms after the key; a GIF rounds it to 10 ms.)
-        EXPECT_NE(video.frameAt(timeline.keyMs[i] + 50 + frameMs + 6), video.frameAt(timeline.keyMs[i] + 40)) << wait;
+        EXPECT_NE(video.frameAt(timeline.keyMs[i] + 50 + frameMs + 6), held) << wait;
+    }
+
+    // A seek shows the first picture that begins at or after the moment
+    // sought (players, ffmpeg -ss): in the middle of each hold, the held one.
+    std::vector<double> landings;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const double middleMs = timeline.keyMs[i] - holdsMs[i] / 2;
+        const auto landing = std::find_if(video.frames.begin(), video.frames.end(),
+                                          [&](const DecodedFrame& frame) { return frame.startMs >= middleMs; });
+        ASSERT_NE(landing, video.frames.end());
+        EXPECT_LT(landing->startMs, timeline.keyMs[i]) << "a seek in hold " << i + 1 << " lands past it";
+        landings.push_back(landing->startMs + 1);
+    }
+    DecodedVideo sought;
+    ASSERT_TRUE(readVideo(directory + "/" + name, landings, sought, error)) << error;
+    for (std::size_t i = 0; i < 5; ++i) {
+        DecodedPng snapshot;
+        ASSERT_TRUE(readPng(directory + "/snap/wait-" + std::to_string(i + 1) + ".png", snapshot));
+        if (c.lossless) EXPECT_TRUE(sought.pictures[i] == snapshot.pixels) << "a seek in hold " << i + 1;
+        else EXPECT_GE(psnr(sought.pictures[i], c.scale, snapshot, c.scale == 1), 35.0) << "a seek in hold " << i + 1;
     }
 
     for (std::size_t f = 0; f < timeline.fadeStartMs.size(); ++f) {
@@ -246,7 +279,8 @@ TEST_F(Recording, ProgressLineOnATerminal) {
         return;
     }
     const std::string path = directory + "/progress.cast", shown = directory + "/progress.txt";
-    const std::string command = "script -q -e -c '" PRESENTATION_BINARY " --record " + path + " --hold 1' /dev/null </dev/null >" + shown;
+    const std::string command = "script -q -e -c 'stty cols 200 rows 20; " PRESENTATION_BINARY " --record " + path +
+                                " --hold 1' /dev/null </dev/null >" + shown;
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string text = readFile(shown);
     ASSERT_NE(text.find("\rrecording " + path + ": "), std::string::npos) << text;
@@ -256,6 +290,22 @@ TEST_F(Recording, ProgressLineOnATerminal) {
     const std::size_t colon = line.find(": ") + 2, of = line.find(" / ");
     ASSERT_NE(of, std::string::npos) << line;
     EXPECT_EQ(line.substr(colon, of - colon), line.substr(of + 3, line.find(" s of show") - of - 3)) << line;
+
+    // On a narrow terminal a long name is shortened and every state of the
+    // line stays short of the last column, so nothing wraps.
+    const std::string longName = directory + "/a-recording-with-a-name-much-longer-than-the-terminal-is-wide.cast";
+    const std::string narrow = "script -q -e -c 'stty cols 80 rows 20; " PRESENTATION_BINARY " --record " + longName +
+                               " --hold 1' /dev/null </dev/null >" + shown;
+    ASSERT_EQ(std::system(narrow.c_str()), 0);
+    const std::string narrowText = readFile(shown);
+    int states = 0;
+    for (std::size_t at = narrowText.find("\rrecording "); at != std::string::npos;
+         at = narrowText.find("\rrecording ", at + 1), ++states) {
+        const std::size_t end = narrowText.find_first_of("\r\n\x1b", at + 1);
+        EXPECT_LE(end - at - 1, 79u) << narrowText.substr(at + 1, end - at - 1);
+    }
+    EXPECT_GT(states, 0) << narrowText;
+    EXPECT_NE(narrowText.find("wide.cast: "), std::string::npos) << narrowText;
 }
 
 // Ended by a signal while it records, the program leaves no partial file.
@@ -278,6 +328,155 @@ TEST_F(Recording, InterruptedRecordingLeavesNoFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);
     EXPECT_TRUE(filesIn(place).empty()) << filesIn(place)[0];
+}
+
+// Every ending signal, not only the break signals, removes the file being
+// written; a signal that is not a break signal ends the program as it would have.
+TEST_F(Recording, EveryEndingSignalRemovesTheUnfinishedFile) {
+    const std::string place = directory + "/signalled";
+    mkdir(place.c_str(), 0755);
+    for (const int signalNumber : {SIGUSR1, SIGALRM, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string path = place + "/show.webm";
+            execl(PRESENTATION_BINARY, PRESENTATION_BINARY, "--record", path.c_str(), "--scale", "4",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int tries = 0; tries < 500 && filesIn(place).empty(); ++tries) usleep(10000);
+        ASSERT_EQ(filesIn(place).size(), 1u);
+        usleep(100000);
+        kill(child, signalNumber);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (signalNumber == SIGTERM) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
+        else EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_TRUE(filesIn(place).empty()) << filesIn(place)[0];
+    }
+}
+
+// A recording that replaces a file keeps that file's mode; one written
+// through a link replaces the file the link names and keeps the link.
+TEST_F(Recording, AReplacedRecordingKeepsItsModeAndItsLink) {
+    const std::string place = directory + "/replaced";
+    mkdir(place.c_str(), 0755);
+    const std::string path = place + "/show.cast", target = place + "/kept.cast", link = place + "/link.cast";
+    std::ofstream(path) << "old";
+    chmod(path.c_str(), 0600);
+    std::ofstream(target) << "old";
+    chmod(target.c_str(), 0640);
+    symlink("kept.cast", link.c_str());
+    for (const std::string& name : {path, link})
+        ASSERT_EQ(runProgram("--record " + name + " --until-wait 1 --hold 0.5").exitCode, 0) << name;
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_NE(readFile(path), "old");
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link is kept";
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFile(target).rfind("{\"version\": 2", 0), 0u) << "the file the link names is the recording";
+    std::vector<std::string> left = filesIn(place);
+    EXPECT_EQ(left.size(), 3u) << "no temporary file left";
+}
+
+// Standard output, and a link to it, take every format, written as it goes
+// (MP4 in its fragmented form): the same pictures and length as a file's.
+TEST_F(Recording, EveryFormatGoesThroughAPipe) {
+    const std::string place = directory + "/piped";
+    mkdir(place.c_str(), 0755);
+    for (const char* format : {"mkv", "gif", "mp4", "webm", "cast"}) {
+        SCOPED_TRACE(format);
+        const std::string file = place + "/file." + format, piped = place + "/piped." + format,
+                          linked = place + "/linked." + format, link = place + "/to-stdout." + format;
+        symlink("/dev/stdout", link.c_str());
+        const std::string options = " --until-wait 1 --hold 1 2>" + place + "/stderr | cat >";
+        ASSERT_EQ(runProgram("--record " + file + " --until-wait 1 --hold 1").exitCode, 0);
+        ASSERT_EQ(std::system((PRESENTATION_BINARY " --record - --format " + std::string(format) + options + piped).c_str()), 0)
+            << readFile(place + "/stderr");
+        ASSERT_EQ(std::system((PRESENTATION_BINARY " --record " + link + options + linked).c_str()), 0)
+            << readFile(place + "/stderr");
+        struct stat status {};
+        ASSERT_EQ(lstat(link.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link is written through, not replaced";
+        if (std::string(format) == "cast") {
+            EXPECT_EQ(readFile(piped), readFile(file));
+            EXPECT_EQ(readFile(linked), readFile(file));
+            continue;
+        }
+        // The same encoders on the same pictures: the same pictures back.
+        DecodedVideo want;
+        std::string error;
+        ASSERT_TRUE(readVideo(file, {1000}, want, error)) << error;
+        for (const std::string& got : {piped, linked}) {
+            DecodedVideo video;
+            ASSERT_TRUE(readVideo(got, {1000}, video, error)) << got << ": " << error;
+            // Matroska and WebM mark their end with a one-frame copy of the
+            // last picture, whose own length no stream can give.
+            EXPECT_NEAR(video.endMs(), want.endMs(), frameMs + 1) << got;
+            EXPECT_LE(video.frames.size() - want.frames.size(), 1u) << got;
+            EXPECT_TRUE(video.pictures[0] == want.pictures[0]) << got;
+        }
+    }
+}
+
+// Browsers ignore a GIF's pixel shape, so a GIF is the monitor's 4:3 in
+// square pixels: lines enlarged whole, the width brought to the aspect by
+// averaging the dots each pixel covers (--scale 1 keeps the one-to-one form).
+TEST_F(Recording, AGifIsTheMonitorsFourThreeInSquarePixels) {
+    DecodedPng snapshot;
+    ASSERT_TRUE(readPng(directory + "/snap/wait-1.png", snapshot));
+    for (const int scale : {0, 2}) {
+        SCOPED_TRACE(scale);
+        const std::string path = directory + "/square" + std::to_string(scale) + ".gif";
+        const std::string scaling = scale ? " --scale " + std::to_string(scale) : "";
+        ASSERT_EQ(runProgram("--record " + path + " --until-wait 1 --hold 1" + scaling).exitCode, 0);
+        DecodedVideo video;
+        std::string error;
+        ASSERT_TRUE(readVideo(path, {2200}, video, error)) << error;  // in the hold of wait 1
+        const int lines = scale ? scale : 1;
+        EXPECT_EQ(video.height, 400 * lines);
+        EXPECT_EQ(video.width, (1600 * lines + 1) / 3);
+        EXPECT_EQ(video.aspectNumerator, video.aspectDenominator) << "square pixels";
+        // Against the snapshot averaged exactly over each pixel's share of dots.
+        const double dotsPerPixel = 720.0 / video.width;
+        double squares = 0;
+        for (int y = 0; y < video.height; ++y)
+            for (int x = 0; x < video.width; ++x) {
+                const double from = x * dotsPerPixel, to = from + dotsPerPixel;
+                double want[3] = {0, 0, 0};
+                for (int dot = static_cast<int>(from); dot < to && dot < 720; ++dot) {
+                    const double share = (std::min(to, dot + 1.0) - std::max(from, static_cast<double>(dot))) / dotsPerPixel;
+                    for (int c = 0; c < 3; ++c) want[c] += share * ((snapshot.at(dot, y / lines) >> (8 * c)) & 255);
+                }
+                const std::uint32_t got = video.pictures[0][static_cast<std::size_t>(y * video.width + x)];
+                for (int c = 0; c < 3; ++c) squares += std::pow(((got >> (8 * c)) & 255) - want[c], 2);
+            }
+        const double psnrDb = 10 * std::log10(255.0 * 255.0 / (squares / (3.0 * video.width * video.height)));
+        EXPECT_GE(psnrDb, 30.0);
+    }
+}
+
+// A GIF delay holds at most 655.35 s: a longer picture is several frames,
+// so a 700 s hold lasts its 700 s.
+TEST_F(Recording, AGifHoldsAPictureLongerThanOneDelayCanSay) {
+    const std::string path = directory + "/long.gif";
+    const ProgramRun run = runProgram("--record " + path + " --scale 1 --hold 700 --until-wait 2 --trace " + path + ".trace");
+    ASSERT_EQ(run.exitCode, 0) << run.errorText;
+    const Timeline timeline = readTimeline(path + ".trace");
+    ASSERT_GE(timeline.keyMs.size(), 2u);
+    DecodedVideo video;
+    std::string error;
+    ASSERT_TRUE(readVideo(path, {timeline.keyMs[0] - 1000, timeline.keyMs[1] - 1000}, video, error)) << error;
+    EXPECT_NEAR(video.endMs(), timeline.keyMs[1], 20);
+    EXPECT_GT(timeline.keyMs[1], 1400000);
+    for (int wait = 1; wait <= 2; ++wait) {
+        DecodedPng snapshot;
+        ASSERT_TRUE(readPng(directory + "/snap/wait-" + std::to_string(wait) + ".png", snapshot));
+        EXPECT_TRUE(video.pictures[static_cast<std::size_t>(wait - 1)] == snapshot.pixels) << "wait " << wait;
+    }
 }
 
 // On an EGA the video is its 640 × 350 screen, shown 4:3 (35:48); and a
@@ -363,6 +562,8 @@ TEST_F(Recording, CastPlayedThroughATerminalShowsEachKeyWaitsCells) {
     }
     ASSERT_FALSE(events.empty());
     EXPECT_NEAR(events.back().ms, timeline.exitMs, 2 * frameMs);
+    // The end gives the player's terminal back its colours and its own cursor shape, shown.
+    EXPECT_EQ(events.back().bytes, "\x1b[0m\x1b[0 q\x1b[?25h");
 
     VTerm* vt = vterm_new(50, 80);
     vterm_set_utf8(vt, 1);
@@ -439,6 +640,10 @@ TEST_F(Recording, FailuresSayWhyInOneLineAndLeaveNoFile) {
          "cannot record " + place + "/show.mp4: the video encoders are missing"},
         {"--record " + place + "/show.mkv --hold soon", "", 2, "--hold needs seconds"},
         {"--headless --keys space@2", "", 2, "need --record"},
+        {"--record " + place + "/a.mkv --record " + place + "/b.mkv", "", 2, "--record is given twice"},
+        {"--record " + place + "/a.mkv --until-wait 6", "", 2, "--until-wait 6: the show has 5 key waits"},
+        {"--record -", "", 2, "or --format must name one"},
+        {"--record - --format avi", "", 2, "--format needs webm, mp4, mkv, gif or cast"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = runProgram(c.arguments, c.environment);

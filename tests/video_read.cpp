@@ -91,6 +91,7 @@ bool readVideo(const std::string& path, const std::vector<double>& momentsMs, De
         const std::int64_t pts = f->best_effort_timestamp == AV_NOPTS_VALUE ? f->pts : f->best_effort_timestamp;
         out.startMs = static_cast<double>(pts) * msPerTick - startOffsetMs;
         out.durationMs = static_cast<double>(f->pkt_duration) * msPerTick;
+        out.keyframe = f->key_frame != 0;
         std::uint64_t hash = 14695981039346656037ull;
         double level = 0;
         for (std::uint32_t& p : rgb) {

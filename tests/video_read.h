@@ -12,6 +12,7 @@ struct DecodedFrame {
     double durationMs = 0;
     std::uint64_t hash = 0;  // of the pixels: equal pictures, equal hashes
     double meanLevel = 0;    // of the red, green and blue values, 0 to 255
+    bool keyframe = false;   // decodable by itself: where a seek can start
 };
 
 struct DecodedVideo {

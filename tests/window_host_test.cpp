@@ -210,6 +210,23 @@ TEST_F(WindowHostTest, AtTheEndTheLastPictureStaysWithItsCursorBlinkingUntilTheU
     }
 }
 
+// After the break key the program ends as in a terminal: "^C", drawn just
+// now (within the frame of the last picture), is shown, and the window closes.
+TEST_F(WindowHostTest, AfterTheBreakKeyTheWindowShowsTheLastPictureAndClosesAtOnce) {
+    host::WindowHost& host = openHost();
+    ASSERT_EQ(window_.pictures.size(), 1u);
+    const std::uint64_t endUs = fakeNowUs();
+    vga().grid.at(4, 0) = pc::Cell{'^', 0x07};
+    vga().grid.at(4, 1) = pc::Cell{'C', 0x07};
+    ++vga().changeCount;
+    window_.script = {{endUs + 5'000'000, keyInput('x')}};
+    host.shutdown(host::breakExitCode);
+    EXPECT_EQ(fakeNowUs(), endUs) << "the window waits for nobody";
+    EXPECT_TRUE(window_.closed);
+    ASSERT_EQ(window_.pictures.size(), 2u) << "the picture with ^C is shown before the window closes";
+    EXPECT_NE(window_.pictures[1], window_.pictures[0]);
+}
+
 TEST_F(WindowHostTest, AWindowThatCannotOpenSaysWhy) {
     window_.refuseOpen = true;
     host::WindowHost host(vga(), keyboard(), window_, fakeClockNs);

@@ -2,8 +2,8 @@
 # The window host under Xvfb: at each key wait the window shows what the
 # headless host's snapshot of the same wait shows, and it burns no CPU there;
 # Alt+Enter twice gives back the same picture; at the end the last screen
-# stays until a key or a click; Ctrl-C is the break key and the system's
-# break signal ends the show at once. Without a display --window says so.
+# stays until a key or a click; Ctrl-C is the break key, which ends the
+# program once "^C" is drawn, and the system's break signal ends the show at once. Without a display --window says so.
 # Exits 77 (skipped) when the X tools are missing.
 #   window_test.sh PRESENTATION WORKDIR
 set -u
@@ -38,7 +38,9 @@ done
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 show=
-trap 'kill $xvfb 2>/dev/null; [ -n "$show" ] && kill $show 2>/dev/null' EXIT
+# Xvfb is waited for: one still going down could remove the socket of the
+# next test's server on the same display number.
+trap '[ -n "$show" ] && kill $show 2>/dev/null; kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "skipped: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
 DISPLAY=:$(cat "$work/display")
@@ -149,14 +151,14 @@ end_of_show "after the key at the end"
 [ "$code" -eq 0 ] || { echo "the show ended with $code, not 0"; exit 1; }
 echo "the end: the credits stayed until a key, exit code 0"
 
-# Ctrl-C at the first wait: the break key; "^C" stays until a click; exit code 255.
+# Ctrl-C at the first wait: the break key; "^C" is drawn and the program
+# ends at once with exit code 255, as in a terminal.
 start_show
 wait_for_picture "$work/headless/wait-1.png"
 xdotool key --window "$window" ctrl+c
-still_running 1.5 "after Ctrl-C the screen must stay until a key or a click"
-xdotool mousemove --window "$window" 100 100 click 1 2>/dev/null
-end_of_show "after Ctrl-C and a click"
+end_of_show "after Ctrl-C"
 [ "$code" -eq 255 ] || { echo "Ctrl-C ended the show with $code, not 255"; exit 1; }
+echo "Ctrl-C: the program ended by itself with 255"
 
 # The window's quit event, which closing it sends (here raised by a
 # termination signal, which SDL turns into the same event): 255 at once.

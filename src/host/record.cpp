@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "host/record_sinks.h"
 
@@ -30,16 +33,31 @@ std::uint64_t firstFrameFrom(std::uint64_t us) {
 // complete: what the handler removes. Empty once there is nothing to remove.
 char unfinishedPath[4096];
 
-void removeUnfinishedAndEnd(int) {
-    if (unfinishedPath[0]) ::unlink(unfinishedPath);
-    ::_exit(255);  // as the system's break signal ends the show
-}
+// The system's break signals end the run as the break does (exit code 255);
+// the other signals that end a process by default end it by their own
+// signal, as they would have, once the unfinished file is gone.
+constexpr int breakSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                 SIGPIPE, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,
+                                 SIGSYS,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGILL,  SIGSEGV};
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+void removeUnfinishedAndEnd(int signalNumber) {
+    if (unfinishedPath[0]) ::unlink(unfinishedPath);
+    for (const int breakSignal : breakSignals)
+        if (signalNumber == breakSignal) ::_exit(255);  // as the system's break signal ends the show
+    ::signal(signalNumber, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signalNumber);
+    ::_exit(128 + signalNumber);
+}
 
 // Creates the file the recording is written into (`temporary`, a mkstemp
 // pattern beside the final name), with the ending signals held off until
-// their handler knows it. The descriptor, or -1 with errno.
+// their handler knows it; a signal ignored when the program started (nohup)
+// stays ignored. The descriptor, or -1 with errno.
 int createUnfinished(std::string& temporary) {
     sigset_t ending, previous;
     sigemptyset(&ending);
@@ -51,7 +69,11 @@ int createUnfinished(std::string& temporary) {
         struct sigaction action{};
         action.sa_handler = removeUnfinishedAndEnd;
         sigemptyset(&action.sa_mask);
-        for (const int signalNumber : endingSignals) ::sigaction(signalNumber, &action, nullptr);
+        for (const int signalNumber : endingSignals) {
+            struct sigaction before{};
+            if (::sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+            ::sigaction(signalNumber, &action, nullptr);
+        }
     }
     const int savedErrno = errno;
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -77,35 +99,64 @@ RecordHost::~RecordHost() {
 
 bool RecordHost::open(std::string& error) {
     const std::string& path = options_.path;
-    // A device or a pipe is written as it is; a file is written beside its
-    // final name and renamed into place once complete, so a failed
-    // recording leaves neither a broken file nor a lost old one.
+    // Standard output, a device or a pipe is written as it is, in a form
+    // that needs no seeking; a file is written beside its final name and
+    // renamed into place once complete, so a failed recording leaves
+    // neither a broken file nor a lost old one.
+    std::string finalPath = path;
     struct stat target{};
-    const bool exists = ::stat(path.c_str(), &target) == 0;
-    if (exists && S_ISDIR(target.st_mode)) {
-        error = "cannot create " + path + ": " + std::strerror(EISDIR);
-        return false;
-    }
-    if (exists && !S_ISREG(target.st_mode)) {
+    bool exists = false;
+    if (path == standardOutputName) {
         writePath_ = path;
         renameAtEnd_ = false;
     } else {
-        const std::size_t slash = path.rfind('/');
-        const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        exists = ::stat(path.c_str(), &target) == 0;
+        if (exists && S_ISDIR(target.st_mode)) {
+            error = "cannot create " + path + ": " + std::strerror(EISDIR);
+            return false;
+        }
+        // A link is followed: the file it names is replaced and the link
+        // kept, and a link to a descriptor (/dev/stdout) is written through.
+        struct stat link{};
+        if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+                finalPath = resolved;
+                std::free(resolved);
+            }
+            if (finalPath.rfind("/proc/", 0) == 0 || finalPath.rfind("/dev/", 0) == 0) target.st_mode = S_IFCHR;
+        }
+    }
+    if (path == standardOutputName) {
+        // written to the descriptor itself
+    } else if (exists && !S_ISREG(target.st_mode)) {
+        writePath_ = path;
+        renameAtEnd_ = false;
+    } else {
+        const std::size_t slash = finalPath.rfind('/');
+        const std::string directory = slash == std::string::npos ? "" : finalPath.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
         std::string temporary = directory + "." + name + ".XXXXXX";
         const int fd = createUnfinished(temporary);
         if (fd < 0) {
             error = "cannot create " + path + ": " + std::strerror(errno);
             return false;
         }
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        if (exists) {
+            // The replacement keeps the old file's owner, where that is
+            // allowed, and its mode.
+            if (::fchown(fd, target.st_uid, target.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
+            ::fchmod(fd, target.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(fd, 0666 & ~mask);
+        }
         ::close(fd);
         writePath_ = temporary;
+        finalPath_ = finalPath;
         renameAtEnd_ = true;
     }
+    options_.streamed = !renameAtEnd_;
     std::string reason;
     if (options_.format == RecordFormat::cast) sink_ = makeCastSink(tallestRows(display_), writePath_, reason);
     else sink_ = makeVideoSink(display_, options_, writePath_, reason);
@@ -182,7 +233,7 @@ void RecordHost::complete() {
         return;
     }
     sink_.reset();
-    if (renameAtEnd_ && std::rename(writePath_.c_str(), options_.path.c_str()) != 0) {
+    if (renameAtEnd_ && std::rename(writePath_.c_str(), finalPath_.c_str()) != 0) {
         fail(std::strerror(errno));
         return;
     }
@@ -197,13 +248,30 @@ void RecordHost::showProgress(bool last) {
     lastProgressNs_ = now;
     const double shownS = static_cast<double>(nowUs()) / 1e6;
     const double elapsedS = static_cast<double>(now - startNs_) / 1e9;
+    char figures[160];
     if (options_.expectedTotalUs > 0)
-        std::fprintf(stderr, "\rrecording %s: %.1f / %.1f s of show, %llu frames, %.1f s\x1b[K", options_.path.c_str(),
-                     shownS, static_cast<double>(options_.expectedTotalUs) / 1e6,
-                     static_cast<unsigned long long>(nextFrame_), elapsedS);
+        std::snprintf(figures, sizeof figures, ": %.1f / %.1f s of show, %llu frames, %.1f s", shownS,
+                      static_cast<double>(options_.expectedTotalUs) / 1e6,
+                      static_cast<unsigned long long>(nextFrame_), elapsedS);
     else
-        std::fprintf(stderr, "\rrecording %s: %.1f s of show, %llu frames, %.1f s\x1b[K", options_.path.c_str(), shownS,
-                     static_cast<unsigned long long>(nextFrame_), elapsedS);
+        std::snprintf(figures, sizeof figures, ": %.1f s of show, %llu frames, %.1f s", shownS,
+                      static_cast<unsigned long long>(nextFrame_), elapsedS);
+    // The line stays within the terminal's width (short of its last column,
+    // where a terminal would wrap), so "\r" rewrites it in place: a long
+    // name is cut at its front, where it says least.
+    winsize size{};
+    const std::size_t columns = ::ioctl(2, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+    const std::string_view lead = "recording ", cut = "...";
+    const std::string_view rest = figures;
+    std::string line(lead);
+    const std::string& name = options_.path;
+    const std::size_t room = columns - 1 > lead.size() + rest.size() ? columns - 1 - lead.size() - rest.size() : 0;
+    if (name.size() <= room) line += name;
+    else if (room > cut.size() + 3) line.append(cut).append(name, name.size() - (room - cut.size()), std::string::npos);
+    else line.pop_back();  // no room for a name: "recording: ..."
+    line += rest;
+    if (line.size() > columns - 1) line.resize(columns - 1);
+    std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
     if (last) std::fputc('\n', stderr);
     std::fflush(stderr);
 }

@@ -18,14 +18,10 @@ namespace host {
 
 enum class RecordFormat : std::uint8_t { webm, mp4, matroska, gif, cast };
 
-// The format a file name asks for by its extension (.webm .mp4 .mkv .gif
-// .cast); false when it names none of them. Inline: the command line of
+// The format a name (webm mp4 mkv gif cast) or a file name by its extension
+// asks for; false when it names none of them. Inline: the command line of
 // every build knows it, the web build's too, which has no recording host.
-inline bool recordFormatOfPath(std::string_view path, RecordFormat& format) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return false;
-    const std::string_view extension = path.substr(dot + 1);
+inline bool recordFormatOfName(std::string_view extension, RecordFormat& format) {
     if (extension == "webm") format = RecordFormat::webm;
     else if (extension == "mp4") format = RecordFormat::mp4;
     else if (extension == "mkv") format = RecordFormat::matroska;
@@ -34,9 +30,18 @@ inline bool recordFormatOfPath(std::string_view path, RecordFormat& format) {
     else return false;
     return true;
 }
+inline bool recordFormatOfPath(std::string_view path, RecordFormat& format) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return false;
+    return recordFormatOfName(path.substr(dot + 1), format);
+}
 
 inline constexpr std::uint64_t recordFramesPerSecond = 70;
 inline constexpr std::uint64_t defaultHoldUs = 4000000;
+// A 4:3 GIF's lines are enlarged by whole numbers: by default not at all
+// (533 × 400 on a VGA), --scale 2 twice (1067 × 800).
+inline constexpr int minimumSquareGifScale = 1;
 
 struct RecordOptions {
     std::string path;
@@ -44,10 +49,17 @@ struct RecordOptions {
     std::uint64_t holdUs = defaultHoldUs;  // every key wait, unless its key says otherwise
     std::vector<std::int64_t> keyHoldsUs;   // by key press of the script; -1: holdUs
     int scale = 1;                          // whole multiples, nearest neighbour
+    // A GIF in square pixels at 4:3, its lines enlarged `scale` times;
+    // false: one to one, lossless, its pixel shape in its header.
+    bool gifFourThree = true;
     int lastWait = 0;                       // the recording ends after this key wait's hold; 0: at the show's end
     bool progress = false;                  // one updating line on stderr
     std::uint64_t expectedTotalUs = 0;      // the show's length for the progress line, 0 unknown
+    bool streamed = false;                  // written as it goes (a pipe, a device): no seeking back
 };
+
+// The name that records to standard output.
+inline constexpr const char* standardOutputName = "-";
 
 // What a recording is written by: told the display at each frame.
 class RecordSink {
@@ -96,6 +108,7 @@ private:
     RecordOptions options_;
     std::unique_ptr<RecordSink> sink_;
     std::string writePath_;  // where the file is written until complete
+    std::string finalPath_;  // the file it then replaces: the name, or the file a link names
     bool renameAtEnd_ = false;
     std::uint64_t nextFrame_ = 0;
     std::size_t keyPressesTaken_ = 0;

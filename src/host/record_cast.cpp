@@ -1,5 +1,7 @@
 // Terminal casts of the show (asciicast v2): the terminal host's own frames
 // in 24-bit colour, each an output event at its frame's show time.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,8 +33,10 @@ public:
     }
 
     bool finish(std::uint64_t endFrame) override {
-        // An empty event holds the last picture until the end.
-        writeEvent(endFrame, {});
+        // The last event holds the last picture until the end, then gives
+        // the terminal it is played on back its own colours and cursor.
+        static constexpr std::uint8_t giveBack[] = "\x1b[0m\x1b[0 q\x1b[?25h";
+        writeEvent(endFrame, std::span<const std::uint8_t>(giveBack, sizeof giveBack - 1));
         if (!checked()) return false;
         std::FILE* file = file_;
         file_ = nullptr;
@@ -80,7 +84,10 @@ private:
 }  // namespace
 
 std::unique_ptr<RecordSink> makeCastSink(int rows, const std::string& writePath, std::string& error) {
-    std::FILE* file = std::fopen(writePath.c_str(), "w");
+    const int standardOutput = writePath == standardOutputName ? ::dup(1) : -1;
+    std::FILE* file = writePath == standardOutputName ? (standardOutput >= 0 ? ::fdopen(standardOutput, "w") : nullptr)
+                                                      : std::fopen(writePath.c_str(), "w");
+    if (!file && standardOutput >= 0) ::close(standardOutput);
     if (!file) {
         error = std::strerror(errno);
         return nullptr;

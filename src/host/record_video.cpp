@@ -47,14 +47,20 @@ VideoCodec codecOf(RecordFormat format) {
 
 class VideoSink final : public RecordSink {
 public:
-    VideoSink(std::unique_ptr<VideoEncoder> encoder, int width, int height, int scale)
+    // `pictureWidth` wider or narrower than width × scale: each line brought
+    // to it smoothly (the monitor's 4:3 in square pixels).
+    VideoSink(std::unique_ptr<VideoEncoder> encoder, int width, int height, int scale, int pictureWidth)
         : encoder_(std::move(encoder)),
           width_(width),
           height_(height),
           scale_(scale),
+          pictureWidth_(pictureWidth),
           rendered_(std::make_unique<render::Frame>()),
-          picture_(static_cast<std::size_t>(width) * scale * height * scale),
-          line_(static_cast<std::size_t>(width) * scale) {}
+          picture_(static_cast<std::size_t>(pictureWidth) * scale * height),
+          line_(static_cast<std::size_t>(std::max(pictureWidth, width * scale))),
+          dots_(static_cast<std::size_t>(width)) {
+        if (pictureWidth_ != width_ * scale_) planResampling();
+    }
 
     bool showFrame(const pc::VgaAdapter& vga, std::uint64_t frame) override {
         const render::BlinkPhase phase = render::blinkPhaseOfFrame(frame);
@@ -84,34 +90,85 @@ private:
     // video's screen (a mode of another size leaves black beside it).
     // False when the picture came out as it was.
     bool layOut() {
-        const int pictureWidth = width_ * scale_;
         bool changed = false;
         std::vector<render::Pixel>& line = line_;
+        const bool resampled = !columns_.empty();
         for (int y = 0; y < height_; ++y) {
-            std::fill(line.begin(), line.end(), render::Pixel{0});
+            std::fill(dots_.begin(), dots_.end(), render::Pixel{0});
             if (y < rendered_->height) {
                 const render::Pixel* source = rendered_->pixels.data() + static_cast<std::ptrdiff_t>(y) * rendered_->width;
-                const int columns = std::min(width_, rendered_->width);
-                for (int x = 0; x < columns; ++x)
-                    std::fill_n(line.begin() + x * scale_, scale_, source[x]);
+                std::copy_n(source, std::min(width_, rendered_->width), dots_.begin());
+            }
+            if (resampled) {
+                for (int x = 0; x < pictureWidth_; ++x) {
+                    line[static_cast<std::size_t>(x)] = blend(dots_, columns_[static_cast<std::size_t>(x)]);
+                }
+            } else {
+                for (int x = 0; x < width_; ++x)
+                    std::fill_n(line.begin() + x * scale_, scale_, dots_[static_cast<std::size_t>(x)]);
             }
             for (int copy = 0; copy < scale_; ++copy) {
-                render::Pixel* target = picture_.data() + static_cast<std::ptrdiff_t>(y * scale_ + copy) * pictureWidth;
-                if (!changed && std::equal(line.begin(), line.end(), target)) continue;
+                render::Pixel* target = picture_.data() + static_cast<std::ptrdiff_t>(y * scale_ + copy) * pictureWidth_;
+                if (!changed && std::equal(line.begin(), line.begin() + pictureWidth_, target)) continue;
                 changed = true;
-                std::copy(line.begin(), line.end(), target);
+                std::copy_n(line.begin(), pictureWidth_, target);
             }
         }
         return changed;
+    }
+
+    // Each picture column is the average of the dots it covers (at most
+    // three: the dots are at most 1.35 columns wide), their shares counted
+    // in quarters, which keeps a text screen's picture within a GIF's 256
+    // colours; enlarging the dots whole first would change no average.
+    struct Column {
+        std::size_t dots[3] = {0, 0, 0};
+        int quarters[3] = {4, 0, 0};
+    };
+
+    void planResampling() {
+        columns_.resize(static_cast<std::size_t>(pictureWidth_));
+        const double dotsPerColumn = static_cast<double>(width_) / pictureWidth_;
+        for (int x = 0; x < pictureWidth_; ++x) {
+            const double from = x * dotsPerColumn, to = (x + 1) * dotsPerColumn;
+            const int first = std::min(width_ - 1, static_cast<int>(from));
+            Column& column = columns_[static_cast<std::size_t>(x)];
+            int total = 0, largest = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int dot = first + k;
+                const double covered = std::max(0.0, std::min(to, dot + 1.0) - std::max(from, static_cast<double>(dot)));
+                column.dots[k] = static_cast<std::size_t>(std::min(width_ - 1, dot));
+                column.quarters[k] = static_cast<int>(covered / dotsPerColumn * 4 + 0.5);
+                total += column.quarters[k];
+                if (column.quarters[k] > column.quarters[largest]) largest = k;
+            }
+            column.quarters[largest] += 4 - total;  // the shares add up to the whole
+        }
+    }
+
+    static render::Pixel blend(const std::vector<render::Pixel>& dots, const Column& column) {
+        const render::Pixel a = dots[column.dots[0]];
+        if (column.quarters[0] == 4) return a;
+        render::Pixel out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            int sum = 2;
+            for (int k = 0; k < 3; ++k)
+                sum += static_cast<int>((dots[column.dots[k]] >> shift) & 255) * column.quarters[k];
+            out |= static_cast<render::Pixel>(sum / 4) << shift;
+        }
+        return out;
     }
 
     std::unique_ptr<VideoEncoder> encoder_;
     int width_;
     int height_;
     int scale_;
+    int pictureWidth_;
     std::unique_ptr<render::Frame> rendered_;
     std::vector<render::Pixel> picture_;
     std::vector<render::Pixel> line_;  // one scan line of the picture being laid out
+    std::vector<render::Pixel> dots_;  // one line of the display, black beside a smaller mode
+    std::vector<Column> columns_;      // empty: dots repeated whole
     std::uint32_t shownChangeCount_ = 0;
     render::BlinkPhase shownPhase_{};
     bool started_ = false;
@@ -131,15 +188,27 @@ std::unique_ptr<RecordSink> makeVideoSink(const pc::VgaAdapter& vga, const Recor
     VideoSettings settings;
     settings.codec = codecOf(options.format);
     settings.path = writePath;
-    settings.width = width * options.scale;
-    settings.height = height * options.scale;
-    const int divisor = std::gcd(4 * height, 3 * width);
-    settings.aspectNumerator = 4 * height / divisor;
-    settings.aspectDenominator = 3 * width / divisor;
+    settings.streamed = options.streamed;
     settings.framesPerSecond = static_cast<int>(recordFramesPerSecond);
+    // A GIF is shown with square pixels wherever it is shown (browsers
+    // ignore its pixel shape): the 4:3 screen itself, lines enlarged whole,
+    // unless one to one was asked for.
+    const bool squarePixels = options.format == RecordFormat::gif && options.gifFourThree;
+    const int scale = squarePixels ? std::max(options.scale, minimumSquareGifScale) : options.scale;
+    const int pictureWidth = squarePixels ? (height * scale * 4 + 1) / 3 : width * scale;
+    settings.width = pictureWidth;
+    settings.height = height * scale;
+    if (squarePixels) {
+        settings.aspectNumerator = 1;
+        settings.aspectDenominator = 1;
+    } else {
+        const int divisor = std::gcd(4 * height, 3 * width);
+        settings.aspectNumerator = 4 * height / divisor;
+        settings.aspectDenominator = 3 * width / divisor;
+    }
     std::unique_ptr<VideoEncoder> encoder = loadVideoEncoder(settings, error);
     if (!encoder) return nullptr;
-    return std::make_unique<VideoSink>(std::move(encoder), width, height, options.scale);
+    return std::make_unique<VideoSink>(std::move(encoder), width, height, scale, pictureWidth);
 }
 
 }  // namespace host

@@ -13,7 +13,8 @@ enum class VideoCodec : std::uint8_t { vp9Webm, h264Mp4, ffv1Matroska, gif };
 
 struct VideoSettings {
     VideoCodec codec = VideoCodec::ffv1Matroska;
-    std::string path;  // written as it is; whoever asked renames or removes it
+    std::string path;  // written as it is; whoever asked renames or removes it; "-": standard output
+    bool streamed = false;  // a pipe or a device: written as it goes, never seeking back
     int width = 720;
     int height = 400;
     // The shape of one pixel, so that players show the 4:3 screen.

@@ -41,6 +41,23 @@ CodecChoice codecChoice(VideoCodec codec) {
     return {"gif", "gif", "GIF", AV_PIX_FMT_PAL8};
 }
 
+int nearestColour(const std::uint32_t* palette, int colours, std::uint32_t colour) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < colours; ++i) {
+        long distance = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const long d = static_cast<long>((palette[i] >> shift) & 255) - static_cast<long>((colour >> shift) & 255);
+            distance += d * d;
+        }
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 // GIF delays count in hundredths of a second, and players stretch a delay
 // under two of them: a GIF picture is kept only when it lasts that long.
 constexpr std::int64_t gifShortestDelayCs = 2;
@@ -56,9 +73,13 @@ public:
 private:
     bool fail(const std::string& what, int code);
     bool fill(AVFrame* picture, const std::uint32_t* pixels);
-    // Sends the pending picture to the encoder, lasting until endFrame.
-    bool submitPending(std::int64_t endFrame);
+    // Sends the pending picture to the encoder, lasting until endFrame: a
+    // long one as several copies, each a keyframe, at most a second apart,
+    // so that a seek anywhere in a hold finds the held picture (and a GIF
+    // delay never overflows). `last`: the recording ends with it.
+    bool submitPending(std::int64_t endFrame, bool last);
     void keepGifPictureWhole();
+    bool sendPicture(AVFrame* picture, std::int64_t startFrame, std::int64_t endFrame, bool repeat);
     // Writes what the encoder has ready; all of it once it has been flushed.
     bool writePackets();
     std::int64_t centiseconds(std::int64_t frame) const { return av_rescale(frame, 100, settings_.framesPerSecond); }
@@ -145,10 +166,14 @@ bool FfmpegEncoder::open(const VideoSettings& settings) {
             av_dict_set(&options, "preset", "veryfast", 0);
             av_dict_set(&options, "crf", "18", 0);
             av_dict_set(&options, "profile", "high", 0);
+            av_dict_set(&options, "forced-idr", "1", 0);  // a repeated picture is a point to seek to
             break;
         case VideoCodec::ffv1Matroska:
             av_dict_set(&options, "level", "3", 0);
             av_dict_set(&options, "slices", "16", 0);
+            // FFV1 carries its coder's state from frame to frame between
+            // keyframes and takes no keyframe asked for: every frame one.
+            codec_->gop_size = 1;
             break;
         case VideoCodec::gif: break;
     }
@@ -174,10 +199,15 @@ bool FfmpegEncoder::open(const VideoSettings& settings) {
         sws_setColorspaceDetails(scaler_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
 
-    result = avio_open(&format_->pb, ("file:" + settings.path).c_str(), AVIO_FLAG_WRITE);
+    const std::string url = settings.path == "-" ? "pipe:1" : "file:" + settings.path;
+    result = avio_open(&format_->pb, url.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) return fail("", result);
     AVDictionary* muxerOptions = nullptr;
-    if (settings.codec == VideoCodec::h264Mp4) av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+    // MP4's index goes at the front of a file; a stream that cannot seek
+    // back gets the fragmented form, each fragment with its own.
+    if (settings.codec == VideoCodec::h264Mp4)
+        av_dict_set(&muxerOptions, "movflags",
+                    settings.streamed ? "+frag_keyframe+empty_moov+default_base_moof" : "+faststart", 0);
     result = avformat_write_header(format_, &muxerOptions);
     av_dict_free(&muxerOptions);
     if (result < 0) return fail("", result);
@@ -214,9 +244,11 @@ bool FfmpegEncoder::fill(AVFrame* picture, const std::uint32_t* pixels) {
             if (!any || colour != lastColour) {
                 int index = 0;
                 while (index < colours && palette[index] != colour) ++index;
-                if (index == colours) {
-                    if (colours == 256) return fail("a picture has more than 256 colours", 0);
+                if (index == colours && colours < 256) {
                     palette[colours++] = colour;
+                } else if (index == colours) {
+                    // Past 256 (only a smoothed picture's blends get there): the nearest colour.
+                    index = nearestColour(palette, colours, colour);
                 }
                 lastColour = colour;
                 lastIndex = static_cast<std::uint8_t>(index);
@@ -235,7 +267,7 @@ bool FfmpegEncoder::addPicture(const std::uint32_t* pixels, std::uint64_t frame)
     if (pending_) {
         if (settings_.codec == VideoCodec::gif && centiseconds(at) - centiseconds(pending_->pts) < gifShortestDelayCs)
             return fill(pending_, pixels);  // the newer picture takes the older one's place
-        if (!submitPending(at)) return false;
+        if (!submitPending(at, false)) return false;
     }
     pending_ = av_frame_alloc();
     if (!pending_) return fail("out of memory", AVERROR(ENOMEM));
@@ -249,13 +281,39 @@ bool FfmpegEncoder::addPicture(const std::uint32_t* pixels, std::uint64_t frame)
     return fill(pending_, pixels);
 }
 
-bool FfmpegEncoder::submitPending(std::int64_t endFrame) {
+bool FfmpegEncoder::submitPending(std::int64_t endFrame, bool last) {
     if (settings_.codec == VideoCodec::gif) keepGifPictureWhole();
-    const std::int64_t duration = std::max<std::int64_t>(1, endFrame - pending_->pts);
-    durations_[pending_->pts] = duration;
-    lastDuration_ = duration;
-    const int result = avcodec_send_frame(codec_, pending_);
+    const std::int64_t start = pending_->pts;
+    std::int64_t end = std::max(endFrame, start + 1);
+    // Written as it goes, Matroska and WebM cannot go back for the length
+    // of the last picture: a one-frame copy of it marks the end.
+    const bool endMark = last && settings_.streamed && end - start > 1 &&
+                         (settings_.codec == VideoCodec::ffv1Matroska || settings_.codec == VideoCodec::vp9Webm);
+    if (endMark) --end;
+    const std::int64_t length = end - start;
+    const std::int64_t copies = (length + settings_.framesPerSecond - 1) / settings_.framesPerSecond;
+    for (std::int64_t k = 0; k < copies; ++k) {
+        // Evenly spread: no copy shorter than half a second, none under a GIF's shortest delay.
+        const std::int64_t from = start + length * k / copies, to = start + length * (k + 1) / copies;
+        const bool lastCopy = k + 1 == copies && !endMark;
+        if (lastCopy && last && settings_.codec == VideoCodec::gif)
+            av_opt_set_int(format_->priv_data, "final_delay", centiseconds(to) - centiseconds(from), 0);
+        if (!sendPicture(pending_, from, to, k > 0)) return false;
+    }
+    if (endMark && !sendPicture(pending_, end, end + 1, true)) return false;
     av_frame_free(&pending_);
+    return true;
+}
+
+bool FfmpegEncoder::sendPicture(AVFrame* picture, std::int64_t startFrame, std::int64_t endFrame, bool repeat) {
+    AVFrame* copy = av_frame_clone(picture);  // the same pixels, counted once more
+    if (!copy) return fail("out of memory", AVERROR(ENOMEM));
+    copy->pts = startFrame;
+    copy->pict_type = repeat ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    durations_[startFrame] = endFrame - startFrame;
+    lastDuration_ = endFrame - startFrame;
+    const int result = avcodec_send_frame(codec_, copy);
+    av_frame_free(&copy);
     if (result < 0) return fail(std::string("the ") + choice_.name + " encoder failed", result);
     return writePackets();
 }
@@ -303,14 +361,8 @@ bool FfmpegEncoder::writePackets() {
 bool FfmpegEncoder::finish(std::uint64_t endFrame) {
     if (!error_.empty() || finished_) return false;
     finished_ = true;
-    if (pending_) {
-        const std::int64_t start = pending_->pts;
-        const auto end = std::max(static_cast<std::int64_t>(endFrame), start + 1);
-        // The GIF writer gives its last picture the delay it is told.
-        if (settings_.codec == VideoCodec::gif)
-            av_opt_set_int(format_->priv_data, "final_delay", centiseconds(end) - centiseconds(start), 0);
-        if (!submitPending(end)) return false;
-    }
+    // The GIF writer gives its last picture the delay it is told.
+    if (pending_ && !submitPending(static_cast<std::int64_t>(endFrame), true)) return false;
     int result = avcodec_send_frame(codec_, nullptr);
     if (result < 0) return fail(std::string("the ") + choice_.name + " encoder failed", result);
     if (!writePackets()) return false;

@@ -28,6 +28,7 @@ EM_JS(void, webKeyWait, (int blocking), { Module.page.keyWait(blocking); });
 EM_JS(void, webEnded, (int exitCode), { Module.page.ended(exitCode); });
 EM_JS(void, webShowLine, (const char* text, int length), { Module.page.fail(UTF8ToString(text, length)); });
 EM_JS(int, webTraceWanted, (), { return Module.page.trace ? 1 : 0; });
+EM_JS(void, webWantFrame, (), { Module.page.wantFrame(); });
 
 namespace host {
 namespace {
@@ -93,13 +94,32 @@ void WebHost::takeKeys() {
     }
 }
 
-void WebHost::present(bool always) {
+void WebHost::displayChanged() {
+    if (frameAsked_) return;
+    frameAsked_ = true;
+    webWantFrame();
+}
+
+bool WebHost::present(bool always) {
+    frameAsked_ = false;
+    // The cursor's lines shown (bit 5 of its start hides it), or blinking text.
+    bool changesByItself = pc::isTextMode(display_.videoMode) && (display_.cursorStart & 0x20) == 0;
+    if (!changesByItself && display_.grid.cells) {
+        if (!blinkScanned_ || blinkScannedChangeCount_ != display_.changeCount) {
+            blinking_ = false;
+            const int cells = display_.grid.rows * display_.grid.columns;
+            for (int i = 0; i < cells && !blinking_; ++i) blinking_ = (display_.grid.cells[i].attribute & 0x80) != 0;
+            blinkScanned_ = true;
+            blinkScannedChangeCount_ = display_.changeCount;
+        }
+        changesByItself = blinking_;
+    }
     // The card's frame count on the browser's clock gives the blink phase.
     const std::uint64_t frame = nowUs() * render::framesPerSecond / 1000000u;
     const std::uint64_t blinkCycle = frame / 8;
     if (!always && presented_ && presentedChangeCount_ == display_.changeCount &&
         presentedBlinkCycle_ == blinkCycle)
-        return;
+        return changesByItself;
     const render::BlinkPhase phase = render::blinkPhaseOfFrame(frame);
     render::renderFrame(display_, phase, webFrame);
     // 0x00RRGGBB to the bytes R, G, B, 255 of a little-endian word.
@@ -112,6 +132,7 @@ void WebHost::present(bool always) {
     presented_ = true;
     presentedChangeCount_ = display_.changeCount;
     presentedBlinkCycle_ = blinkCycle;
+    return changesByItself;
 }
 
 void WebHost::shutdown(int exitCode) {
@@ -135,8 +156,9 @@ void endWebShow(int exitCode) {
 }  // namespace host
 
 // Called by the page on every animation frame.
-extern "C" EMSCRIPTEN_KEEPALIVE void webPresent() {
-    if (host::presentingHost) host::presentingHost->present(false);
+// 1 while it wants the next one too.
+extern "C" EMSCRIPTEN_KEEPALIVE int webPresent() {
+    return host::presentingHost && host::presentingHost->present(false) ? 1 : 0;
 }
 
 // The top of the heap, for the page's check that the show allocates nothing.

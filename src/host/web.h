@@ -21,10 +21,16 @@ public:
     void waitForKey() override;
     void keyWait() override;
     void shutdown(int exitCode) override;
+    // Asks the page for an animation frame, once until it comes.
+    void displayChanged() override;
 
     // Draws the display on the page's canvas when it or its blink phase
-    // changed since the last time; `always` draws it regardless.
-    void present(bool always);
+    // changed since the last time; `always` draws it regardless. Whether the
+    // page should go on presenting at every animation frame: only while the
+    // picture can change by itself (a cursor or blinking text shown); a
+    // still display asks for no frames, so the browser runs none while keys
+    // come (frames it runs under input held the show's timers back).
+    bool present(bool always);
 
 private:
     // Moves the page's key presses into the keyboard buffer.
@@ -37,6 +43,11 @@ private:
     std::uint64_t presentedBlinkCycle_ = 0;
     bool presented_ = false;
     bool ended_ = false;
+    bool frameAsked_ = false;
+    // Whether blinking text is shown, worked out once per display change.
+    std::uint32_t blinkScannedChangeCount_ = 0;
+    bool blinkScanned_ = false;
+    bool blinking_ = false;
 };
 
 // Whether the page asked for the trace of service calls (on standard output).

@@ -100,6 +100,15 @@ std::uint64_t WindowHost::nowUs() { return (clockNs_() - startNs_) / 1000u; }
 void WindowHost::presentIfDue() {
     const std::uint64_t frame = frameAtUs(nowUs());
     if (frame == lastPresentFrame_ || !schedule_.due(vga_, frame)) return;
+    present(frame);
+}
+
+void WindowHost::showNow() {
+    const std::uint64_t frame = frameAtUs(nowUs());
+    if (schedule_.due(vga_, frame)) present(frame);
+}
+
+void WindowHost::present(std::uint64_t frame) {
     render::renderFrame(vga_, schedule_.phaseAt(vga_, frame), *frame_);
     device_.show(frame_->pixels.data(), frame_->width, frame_->height);
     schedule_.shown(vga_, frame);
@@ -165,8 +174,15 @@ void WindowHost::waitForKey() {
 }
 
 void WindowHost::shutdown(int exitCode) {
-    (void)exitCode;  // the code is the show's own; the window only lingers
     if (!open_) return;
+    // After the break key the program ends as in a terminal: once "^C" is
+    // on the screen, at once, without waiting for the next frame's time.
+    if (exitCode == breakExitCode) {
+        showNow();
+        device_.close();
+        open_ = false;
+        return;
+    }
     while (!pumpOnce(noFrame, Wanted::anyInput)) {
     }
     device_.close();

@@ -16,6 +16,7 @@ namespace host {
 
 inline constexpr std::uint64_t vgaFrameRateHz = 70;
 inline constexpr std::uint64_t noFrame = UINT64_MAX;
+inline constexpr int breakExitCode = 255;
 
 // When the window needs a new picture: the display changed, or the cursor or
 // blinking text on it changed phase. A still display asks for nothing.
@@ -69,7 +70,8 @@ public:
     void sleepUntilUs(std::uint64_t deadlineUs) override;
     void waitForKey() override;
     // The show is over: the window keeps the last picture, cursor blinking,
-    // until a key, a click or its close, then closes.
+    // until a key, a click or its close, then closes. After the break key
+    // (exit code 255) it shows "^C" and closes at once.
     void shutdown(int exitCode) override;
 
     // What the window shows, for tests.
@@ -85,6 +87,9 @@ private:
     bool pumpOnce(std::uint64_t deadlineUs, Wanted wanted);
     bool take(const WindowInput& input, Wanted wanted);
     void presentIfDue();
+    // The display now, even within the frame of the last picture.
+    void showNow();
+    void present(std::uint64_t frame);
     std::uint64_t nextPresentUs();
 
     const pc::VgaAdapter& vga_;

@@ -1,5 +1,7 @@
 #include "presentation/command_line.h"
 
+#include "screens/screen_stream.h"
+
 #include <cstring>
 #include <vector>
 #include <string_view>
@@ -21,9 +23,12 @@ const char* const usageText =
     "  --record FILE       run headless and record the show: FILE.webm (VP9),\n"
     "                      .mp4 (H.264), .mkv (lossless FFV1), .gif, or .cast\n"
     "                      (an asciicast of the terminal frames)\n"
+    "  --format NAME       the format where FILE has no such ending: webm mp4\n"
+    "                      mkv gif cast; FILE - is standard output\n"
     "  --hold SECONDS      show time each key wait lasts in a recording (4);\n"
     "                      a key in --keys can carry its own: space@7.5\n"
-    "  --scale N           recorded video enlarged N times (1 to 4)\n"
+    "  --scale N           recorded video enlarged N times (1 to 4); a GIF is\n"
+    "                      4:3 in square pixels, --scale 1 one to one\n"
     "  --until-wait N      end the recording after the hold of key wait N\n"
     "  --keys \"TOKENS\"     headless key presses, space-separated: a character,\n"
     "                      space enter esc tab backspace f1..f12 up down left\n"
@@ -131,6 +136,7 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
     commandLine = CommandLine{};
     bool headlessOnly = false;
     bool recordOnly = false;
+    bool formatGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto value = [&](std::string_view& out) {
@@ -151,12 +157,14 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
             commandLine.host = wanted;
         } else if (arg == "--record") {
             if (!value(v) || v.empty()) return "--record needs a file name";
-            if (!host::recordFormatOfPath(v, commandLine.record.format))
-                return "cannot record '" + std::string(v) + "': the name must end .webm, .mp4, .mkv, .gif or .cast";
-            if (commandLine.host != HostKind::terminal && commandLine.host != HostKind::record)
-                return "--record excludes --headless and --window";
+            if (commandLine.host == HostKind::record) return "--record is given twice";
+            if (commandLine.host != HostKind::terminal) return "--record excludes --headless and --window";
             commandLine.record.path = std::string(v);
             commandLine.host = HostKind::record;
+        } else if (arg == "--format") {
+            if (!value(v) || !host::recordFormatOfName(v, commandLine.record.format))
+                return "--format needs webm, mp4, mkv, gif or cast";
+            formatGiven = true;
         } else if (arg == "--hold") {
             if (!value(v) || !parseSeconds(v, commandLine.record.holdUs))
                 return "--hold needs seconds of show time (4, 7.5), at most 3600";
@@ -164,6 +172,7 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
         } else if (arg == "--scale") {
             if (!value(v) || !parseCount(v, commandLine.record.scale) || commandLine.record.scale > 4)
                 return "--scale needs a whole number from 1 to 4";
+            commandLine.record.gifFourThree = commandLine.record.scale != 1;  // a GIF one to one
             recordOnly = true;
         } else if (arg == "--until-wait") {
             if (!value(v) || !parseCount(v, commandLine.record.lastWait))
@@ -212,6 +221,14 @@ std::string parseCommandLine(int argc, const char* const* argv, CommandLine& com
     }
     const bool virtualClock = commandLine.host == HostKind::headless || commandLine.host == HostKind::record;
     if (commandLine.help || commandLine.version) return {};
+    if (commandLine.host == HostKind::record && !formatGiven &&
+        !host::recordFormatOfPath(commandLine.record.path, commandLine.record.format))
+        return "cannot record '" + commandLine.record.path +
+               "': the name must end .webm, .mp4, .mkv, .gif or .cast, or --format must name one";
+    if (formatGiven && commandLine.host != HostKind::record) return "--format needs --record";
+    if (commandLine.record.lastWait > static_cast<int>(artScreenCount))
+        return "--until-wait " + std::to_string(commandLine.record.lastWait) + ": the show has " +
+               std::to_string(artScreenCount) + " key waits";
     if (headlessOnly && !virtualClock)
         return "--keys, --trace, --snapshots and the fault switches need --headless or --record";
     if (recordOnly && commandLine.host != HostKind::record)

@@ -1,8 +1,9 @@
 // The web page's figures: the transfer size of the site, raw and gzip-
 // compressed; the time from page load to the first emulated frame (median
 // of 10 loads, each in a fresh browser context); how long each timed fade
-// takes by the page's own clock; whether the heap or the memory grew during
-// the show. Also screenshots of the page at every key wait and the end, at
+// takes by the page's own clock, and how late its steps woke, alone and
+// under a key every 20 and 300 ms; whether the heap or the memory grew
+// during the show. Also screenshots of the page at every key wait and the end, at
 // 1280x720 and 390x844 (a phone).
 //   node web_figures.cjs SITE DRIVER_DIR CHROMIUM OUT_DIR
 "use strict";
@@ -91,6 +92,27 @@ async function wholeShow(puppeteer, server, width, height, shots) {
   }
 }
 
+// The whole show with a key pressed every `intervalMs` (the waits end at
+// once, keys are typed ahead): how late the fade steps woke meanwhile.
+async function showUnderKeys(puppeteer, server, intervalMs) {
+  const browser = await common.launch(puppeteer, chromium);
+  try {
+    const page = await browser.newPage();
+    await page.goto(common.siteUrl(server));
+    await common.until(page, "window.presentation.firstFrameMs !== null", "the first frame");
+    const start = Date.now();
+    let presses = 0;
+    while (!(await page.evaluate(() => window.presentation.ended)) && Date.now() - start < 120000) {
+      await page.keyboard.press("KeyA");
+      const left = start + ++presses * intervalMs - Date.now();
+      if (left > 0) await new Promise(resolve => setTimeout(resolve, left));
+    }
+    return { presses, ...fades(await page.evaluate(() => window.presentation.sleeps)) };
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   fs.mkdirSync(out, { recursive: true });
   const puppeteer = common.loadPuppeteer(driverDir);
@@ -109,6 +131,12 @@ async function wholeShow(puppeteer, server, width, height, shots) {
     console.log(`${durations.length} timed fades, start to end on the page's clock (ms): ` +
                 `${durations.map(d => d.toFixed(1)).join(" ")}; worst ${Math.max(...durations).toFixed(1)} ms; ` +
                 `steps woke late by p50 ${at(0.5)} ms, p99 ${at(0.99)} ms, max ${at(1)} ms`);
+    for (const intervalMs of [20, 300]) {
+      const keyed = await showUnderKeys(puppeteer, server, intervalMs);
+      const l = keyed.lateness, q = p => l[Math.min(l.length - 1, Math.floor(p * l.length))].toFixed(2);
+      console.log(`a key every ${intervalMs} ms (${keyed.presses} keys): ${l.length} fade steps woke late by ` +
+                  `p50 ${q(0.5)} ms, p99 ${q(0.99)} ms, max ${q(1)} ms`);
+    }
     console.log(`heap top ${desktop.heapAtStart} at the first frame, ${desktop.heapAtEnd} at the end; ` +
                 `memory ${desktop.memoryAtStart} bytes, ${desktop.memoryAtEnd} at the end`);
     console.log(`screenshots in ${out}`);

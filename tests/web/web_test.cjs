@@ -116,15 +116,25 @@ async function runScenario(puppeteer, server, scenario) {
   }
 }
 
+function startModeLine(quoted) {
+  return `The show cannot start: the start mode \u201c${quoted}\u201d is not a video mode it knows ` +
+    "(in hex: text 0 1 2 3 7, 100 to 103 with the 8\u00d78 font, 103 for 50 rows, graphics 4 5 6 D E F 10 11 12 13).";
+}
+
 // A page that cannot start the show says why in one line and nothing else.
 async function checkLines(puppeteer, server) {
   const cases = [
     { folder: "/no-wasm/", query: "", line: "The show could not be loaded: presentation.wasm is missing or damaged." },
-    { folder: "/", query: "?adapter=cga", line: "Bad page address: unknown adapter 'cga' (vga or ega)." },
+    { folder: "/", query: "?adapter=cga",
+      line: "The show cannot start: the adapter \u201ccga\u201d is not one it has (vga or ega)." },
     { url: "file://" + path.join(site, "index.html"), line: "The show must be opened from a web server (make serve), not as a file." },
-    { folder: "/", query: "?start-mode=zz",
-      line: "Bad page address: --start-mode needs a video mode in hex: text 0 1 2 3 7, 100 to 103 for text " +
-        "with the 8x8 font (103: 50 rows), graphics 4 5 6 D E F 10 11 12 13." },
+    // Checked whole: nothing after the value, no 0x; a long value is quoted shortened.
+    { folder: "/", query: "?adapter=ega%00",
+      line: "The show cannot start: the adapter \u201cega\\x00\u201d is not one it has (vga or ega)." },
+    { folder: "/", query: "?start-mode=0x3", line: startModeLine("0x3") },
+    { folder: "/", query: "?start-mode=zz", line: startModeLine("zz") },
+    { folder: "/", query: "?start-mode=" + "3".repeat(10000), line: startModeLine("3".repeat(39) + "\u2026") },
+    { folder: "/", query: "?adapter=ega&adapter=vga", line: "The show cannot start: the address gives adapter twice." },
   ];
   const browser = await common.launch(puppeteer, chromium);
   try {
@@ -150,40 +160,44 @@ async function checkLines(puppeteer, server) {
   }
 }
 
-// The display at 4:3 in the middle of the page, its scan lines enlarged by
-// the largest whole number that fits (none in a window too small for them),
-// dots enlarged whole for the canvas; Alt+Enter asks for the full screen.
+// The display at the largest 4:3 the window holds, in its middle, the same
+// for a VGA and an EGA; a phone shows it across its width; the canvas's dots
+// enlarged whole until they cover that size (the browser brings them to it
+// smoothly); Alt+Enter asks for the full screen.
 async function checkLayout(puppeteer, server) {
   const cases = [
-    { width: 1280, height: 720, lines: 400 }, { width: 1600, height: 1000, lines: 800 },
-    { width: 2000, height: 1300, lines: 1200 }, { width: 390, height: 844, lines: 292 },
+    { width: 1280, height: 720, lines: 720, query: "" }, { width: 1280, height: 720, lines: 720, query: "?adapter=ega" },
+    { width: 1600, height: 1000, lines: 1000, query: "" }, { width: 2000, height: 1300, lines: 1300, query: "" },
+    { width: 390, height: 844, lines: 292, query: "" },
   ];
   const browser = await common.launch(puppeteer, chromium);
   try {
     const page = await browser.newPage();
-    for (const { width, height, lines } of cases) {
+    for (const { width, height, lines, query } of cases) {
       await page.setViewport({ width, height });
-      await page.goto(common.siteUrl(server));
+      await page.goto(common.siteUrl(server, query));
       await common.until(page, "window.presentation.framesDrawn > 0", `${width}x${height}: a frame`);
       const box = await page.evaluate(() => {
         const canvas = document.getElementById("screen"), rect = canvas.getBoundingClientRect();
         return { left: rect.left, top: rect.top, width: rect.width, height: rect.height,
                  backingWidth: canvas.width, backingHeight: canvas.height };
       });
-      const what = `${width}x${height}`;
+      const what = `${width}x${height}${query}`;
       assert.equal(box.height, lines, `${what}: the display's height`);
       assert.ok(Math.abs(box.width - lines * 4 / 3) < 1, `${what}: not 4:3 (${box.width}x${box.height})`);
       assert.ok(Math.abs(box.left - (width - box.width) / 2) < 1 && Math.abs(box.top - (height - box.height) / 2) < 1,
                 `${what}: not in the middle`);
-      const enlarge = Math.max(1, Math.floor(lines / 400));
-      assert.deepEqual([box.backingWidth, box.backingHeight], [720 * Math.max(1, Math.ceil(box.width / 720)),
-                                                               400 * enlarge], `${what}: the canvas's dots`);
+      if (width < height) assert.ok(box.width >= width - 1, `${what}: not across the phone's width`);
+      const dots = query ? [640, 350] : [720, 400];
+      assert.deepEqual([box.backingWidth, box.backingHeight],
+                       [dots[0] * Math.ceil(box.width / dots[0]), dots[1] * Math.ceil(box.height / dots[1])],
+                       `${what}: the canvas's dots`);
     }
     await page.keyboard.down("Alt");
     await page.keyboard.press("Enter");
     await page.keyboard.up("Alt");
     await common.until(page, "document.fullscreenElement !== null", "full screen after Alt+Enter", 5000);
-    console.log(`layout: ${cases.length} window sizes at 4:3 by whole scan lines; Alt+Enter fills the screen`);
+    console.log(`layout: ${cases.length} windows filled at 4:3, VGA and EGA alike; Alt+Enter fills the screen`);
   } finally {
     await browser.close();
   }

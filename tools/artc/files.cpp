@@ -107,18 +107,28 @@ void checkOutputTarget(const std::string& path) {
         throw ArtError("", notRegular(status.st_mode) + ": only a regular file is replaced");
 }
 
-void writeOutput(const std::string& path, const std::function<bool(const std::string& partial)>& writePartial) {
+namespace {
+
+// The partial file beside `path`, checked for being writable over.
+std::string partialOf(const std::string& path) {
     checkOutputTarget(path);
     const std::string partial = path + ".partial";
     struct stat status {};
     if (::lstat(partial.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
         throw ArtError("", partial + " is in the way: it " + notRegular(status.st_mode));
+    return partial;
+}
+
+void writePartial(const std::string& partial, const std::function<bool(const std::string& partial)>& write) {
     errno = 0;
-    if (!writePartial(partial)) {
+    if (!write(partial)) {
         const int error = errno;
         ::unlink(partial.c_str());
         throw ArtError("", because("cannot be written", error));
     }
+}
+
+void renameIntoPlace(const std::string& partial, const std::string& path) {
     if (::rename(partial.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(partial.c_str());
@@ -126,8 +136,45 @@ void writeOutput(const std::string& path, const std::function<bool(const std::st
     }
 }
 
+}  // namespace
+
+void writeOutput(const std::string& path, const std::function<bool(const std::string& partial)>& writePartialFile) {
+    const std::string partial = partialOf(path);
+    writePartial(partial, writePartialFile);
+    renameIntoPlace(partial, path);
+}
+
 void writeOutput(const std::string& path, std::string_view bytes) {
     writeOutput(path, [bytes](const std::string& partial) { return writeBytes(partial, bytes); });
+}
+
+void writeOutputs(const std::vector<std::pair<std::string, std::string>>& pathsAndBytes, std::string& failedPath) {
+    std::vector<std::string> written;
+    const auto removeWritten = [&written] {
+        for (const std::string& partial : written) ::unlink(partial.c_str());
+    };
+    for (const auto& [path, bytes] : pathsAndBytes) {
+        failedPath = path;
+        try {
+            const std::string partial = partialOf(path);
+            writePartial(partial, [&bytes](const std::string& file) { return writeBytes(file, bytes); });
+            written.push_back(partial);
+        } catch (const ArtError&) {
+            removeWritten();
+            throw;
+        }
+    }
+    // Renames hardly fail once the files are written beside their names; if
+    // one does, the rest are not renamed either.
+    for (std::size_t i = 0; i < pathsAndBytes.size(); ++i) {
+        failedPath = pathsAndBytes[i].first;
+        if (::rename(written[i].c_str(), failedPath.c_str()) != 0) {
+            const int error = errno;
+            for (std::size_t k = i; k < written.size(); ++k) ::unlink(written[k].c_str());
+            throw ArtError("", because("cannot be renamed into place", error));
+        }
+    }
+    failedPath.clear();
 }
 
 }  // namespace artc

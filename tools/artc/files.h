@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace artc {
 
@@ -32,5 +34,11 @@ void checkOutputTarget(const std::string& path);
 // the partial file is gone.
 void writeOutput(const std::string& path, const std::function<bool(const std::string& partial)>& writePartial);
 void writeOutput(const std::string& path, std::string_view bytes);
+
+// Several outputs, all or nothing: each is written to its partial file
+// first, and only when every one is complete are they renamed into place.
+// Throws ArtError naming the output that failed (`failedPath`); then no
+// partial file is left and no target has been touched.
+void writeOutputs(const std::vector<std::pair<std::string, std::string>>& pathsAndBytes, std::string& failedPath);
 
 }  // namespace artc

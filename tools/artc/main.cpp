@@ -131,14 +131,15 @@ int compile(const std::vector<std::string>& args) {
                                                : "cannot be created: " + fsError.message()));
         return 1;
     }
+    // All or nothing: a full disk part-way leaves the old outputs as they were.
+    std::vector<std::pair<std::string, std::string>> outputs;
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        outputs.emplace_back((directory / ("screen" + std::to_string(i + 1) + ".stream")).string(),
+                             recordStream(screens[i].records));
+    outputs.emplace_back((directory / "catalogue.cpp").string(), catalogueSource(screens));
     std::string output;
     try {
-        for (std::size_t i = 0; i < screens.size(); ++i) {
-            output = (directory / ("screen" + std::to_string(i + 1) + ".stream")).string();
-            writeOutput(output, recordStream(screens[i].records));
-        }
-        output = (directory / "catalogue.cpp").string();
-        writeOutput(output, catalogueSource(screens));
+        writeOutputs(outputs, output);
     } catch (const ArtError& error) {
         fail(output, error);
         return 1;
