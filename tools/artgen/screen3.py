@@ -171,6 +171,8 @@ def sky(cv):
     for y, a, b in STREAKS:
         for x in range(a, b + 1):
             cv.set(x, y, MAGENTA)
+    x0, y0, art = FAR_RUIN
+    stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
     # the dunes under the glow, black, a brown rim where they face the sun
     for x in range(48, 79):
         top = through(DUNES, x)
@@ -181,6 +183,9 @@ def sky(cv):
 
 
 
+# A far ruin on the dunes, black against the glow: two columns, a lintel.
+FAR_RUIN = (71, 64, ["#######", ".#...#.", ".#...#.", ".#...#.", ".#...##", ".#...#.", ".#...#.", ".#...#.",
+                     "##..###"])
 DUNES = [(48, 74), (54, 73), (60, 75), (66, 74), (72, 72), (76, 73), (79, 72)]
 
 
@@ -205,7 +210,7 @@ def pediment(cv):
         right = x + 0.5 > AXIS
         for y in range(top, BASE_Y):
             e = y - top
-            colour = (WHITE if right else YELLOW) if e == 0 else BROWN if e == 1 else BLACK if e == 2 else BROWN
+            colour = (WHITE if right else YELLOW) if e == 0 else BLACK if e == 3 else BROWN
             cv.set(x, y, colour)
     # The tympanum's warmth: light shade, then medium, towards the sun,
     # only in cells the field fills whole.
@@ -213,7 +218,7 @@ def pediment(cv):
         for column in range(1, 51):
             x = column - 1
             y0 = 2 * row - 2
-            if y0 < round(rake_y(x)) + 3:
+            if y0 < round(rake_y(x)) + 4:
                 continue
             if column >= 44:
                 put(cv, row, column, "2")
@@ -295,45 +300,45 @@ def ruin(cv):
 # --- the ground ---------------------------------------------------------------
 
 # Three steps, each a lit tread (56, 58, 60) over a brown riser with the
-# black line of shade under the nose (57, 59, 61). The low sun throws each
-# column's shadow left along the treads, longer on the lower ones: the
-# shadows' first and last columns per tread; their ends are half cells.
-SHADOW_SPANS = [
-    [(1, 1), (8, 11), (18, 21), (28, 31), (38, 41), (51, 54), (62, 65)],
-    [(1, 2), (7, 10), (17, 20), (27, 30), (37, 40), (49, 53), (60, 64)],
-    [(1, 1), (5, 9), (15, 19), (25, 29), (35, 39), (47, 52), (58, 63)],
-]
+# black line of shade under the nose (57, 59, 61). The sun, low on the
+# right, throws each column's shadow left along the top tread only: the
+# shadows' first and last columns; their ends are half cells.
+SHADOW_SPANS = [(1, 1), (8, 11), (18, 21), (28, 31), (38, 41), (51, 54), (62, 65)]
 
 
 def steps(cv):
-    for k, row in enumerate((56, 58, 60)):
-        spans = SHADOW_SPANS[k]
+    for row in (56, 58, 60):
         for column in range(1, 80):
-            shade = any(a <= column <= b for a, b in spans)
+            shade = row == 56 and any(a <= column <= b for a, b in SHADOW_SPANS)
             if shade:
                 ch = "B"
-            elif any(column == a - 1 for a, b in spans):
+            elif row == 56 and any(column == a - 1 for a, b in SHADOW_SPANS):
                 ch = "<"
-            elif any(column == b + 1 for a, b in spans):
+            elif row == 56 and any(column == b + 1 for a, b in SHADOW_SPANS):
                 ch = ">"
             else:
                 ch = "Y"
             put(cv, row, column, ch)
-            put(cv, row + 1, column, "." if not shade else " ")
+            put(cv, row + 1, column, ".")
 
 
 # The sand: brown, with a few long ripples lit on their sunward side
 # (pixel row, first and last pixel column).
-RIPPLES = [(124, 3, 16), (127, 21, 38), (130, 6, 19), (125, 44, 53), (129, 41, 50), (131, 27, 36)]
+# (pixel row of the crest, first and last pixel column; the ends droop a
+# pixel)
+RIPPLES = [(124, 3, 17), (127, 22, 39), (130, 6, 20), (125, 43, 52), (130, 30, 41)]
 
 
 def sand(cv):
     for y in range(122, 132):
         for x in range(79):
             cv.set(x, y, BROWN)
+    for x in range(79):
+        cv.set(x, 122, BLACK)  # the last riser's foot in its own shade
     for y, a, b in RIPPLES:
         for x in range(a, b + 1):
-            cv.set(x, y, YELLOW)
+            droop = 1 if x - a < 3 or b - x < 3 else 0
+            cv.set(x, y + droop, YELLOW)
 
 
 # A drum of a fallen column lying on the sand: its side lit along the top,
@@ -349,7 +354,7 @@ DRUM = (58, 122, [
     "..kkkkkkkkkkWWk.",
     "....kkkkkkkkkk..",
 ])
-DRUM_SHADOW = [(127, 54, 59), (128, 50, 59), (129, 48, 61), (130, 50, 62)]
+DRUM_SHADOW = [(127, 55, 59), (128, 53, 59), (129, 52, 61), (130, 54, 62)]
 
 
 def fallen_drum(cv):
@@ -371,8 +376,8 @@ def main():
     entablature(cv)
     colonnade(cv)
     ruin(cv)
-    sand(cv)
     steps(cv)
+    sand(cv)
     fallen_drum(cv)
     for row in range(40, 43):
         for column in range(52, 80):
