@@ -17,7 +17,9 @@ clouds, shafts, capitals and drum as letters; the script fills and writes.
 
 Rows 47-51 repeat row for row, and rows 52-55 (the shafts run straight
 down; the lowest drums of two columns are chipped, which parts 52 from
-51). Rows above 7 hold only stars, so the first records stay light;
+51); row 46 ends on the same cell as the shafts' rows (the right shaft's
+lit edge), so row 47 starts from the same colours as 48-51. Rows above 7
+hold only stars, so the first records stay light;
 column 80 is never drawn.
 """
 
@@ -171,6 +173,8 @@ def sky(cv):
     for y, a, b in STREAKS:
         for x in range(a, b + 1):
             cv.set(x, y, MAGENTA)
+    for x0, y0, art in BIRDS:
+        stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
     x0, y0, art = FAR_RUIN
     stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
     # the dunes under the glow, black, a brown rim where they face the sun
@@ -183,6 +187,12 @@ def sky(cv):
 
 
 
+# Two vultures wheeling over the ruin, black against the glow.
+BIRDS = [
+    (46, 53, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
+              ".......#......."]),
+    (60, 40, ["#.......#", ".##.#.##.", "...###..."]),
+]
 # A far ruin on the dunes, black against the glow: two columns, a lintel.
 FAR_RUIN = (71, 64, ["#######", ".#...#.", ".#...#.", ".#...#.", ".#...##", ".#...#.", ".#...#.", ".#...#.",
                      "##..###"])
@@ -284,8 +294,8 @@ def colonnade(cv):
 # The ruin: two snapped shafts on the platform, their breaks lit where
 # they face up: (first column, rows of the break from the top).
 RUIN = [
-    (55, 43, ["   __w ", "]__3YW("]),
-    (66, 45, [" _w    ", "]B1_w_ "]),
+    (55, 43, ["   _wW ", " ^^3YW("]),
+    (66, 45, ["  _3_  ", " ^13YW("]),
 ]
 
 
