@@ -89,8 +89,8 @@ SUN_COLUMN, SUN_ROW = 66, 31  # the disc's middle cell
 # each pixel row from the top of it (y 38); a whole number ends on a half
 # cell (a side half block over the sky's dark tone).
 GLOW_TOP = 38
-GLOW = [2.5, 4, 5, 5.5, 6.5, 7, 7.5, 8, 8, 8.5, 8.5, 9, 9, 9.5, 9.5, 10, 10, 10, 10, 10.5, 10.5, 10.5, 10.5, 11,
-        11, 11, 11, 11, 11, 11, 11, 11, 11, 11]
+GLOW = [3, 4.5, 5.5, 6.5, 7, 7.5, 8, 8.5, 9, 9, 9.5, 10, 10, 10, 10.5, 10.5, 11, 11, 11, 11, 11, 11, 11, 11, 11,
+        11, 11, 11, 11, 11, 10.5, 10.5, 10, 10, 10, 9.5, 9, 9, 0]
 # The disc in whole cells (yellow and white cannot share a cell with the
 # glow): half widths per text row from row 27, and the white core's.
 SUN_HALF = {27: 2, 28: 3, 29: 4, 30: 4, 31: 4, 32: 4, 33: 4, 34: 3, 35: 2}
@@ -150,7 +150,7 @@ def sky(cv):
             d = abs(x + 0.5 - (SUN_COLUMN - 0.5))
             if d <= half - 0.5:
                 cv.set(x, y, LMAGENTA)
-            elif d <= half and y % 2 == 0 and GLOW[j + 1] == half:
+            elif d <= half and y % 2 == 0 and GLOW[j + 1:j + 2] == [half]:
                 glow_edges.append((y // 2 + 1, x + 1, RIGHT if x < SUN_COLUMN else LEFT))
     for y, a, b, colour in WISPS:
         for x in range(a, b + 1):
@@ -191,7 +191,7 @@ def sky(cv):
 BIRDS = [
     (46, 53, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
               ".......#......."]),
-    (60, 40, ["#.......#", ".##.#.##.", "...###..."]),
+    (70, 50, ["#.......#", ".##.#.##.", "...###..."]),
 ]
 # A far ruin on the dunes, black against the glow: two columns, a lintel.
 FAR_RUIN = (71, 64, ["#######", ".#...#.", ".#...#.", ".#...#.", ".#...##", ".#...#.", ".#...#.", ".#...#.",
@@ -242,7 +242,7 @@ def pediment(cv):
 # at the right faces the sun.
 ENTABLATURE = {
     33: "^" * 44 + '"""""""',
-    34: "=" * 50 + "~",
+    34: "=" * 50,
     35: "B" * 49 + "Y ",
     36: "B" * 49 + "Y ",
     37: "^" * 45 + '"""""',
@@ -354,7 +354,7 @@ def sand(cv):
 # A drum of a fallen column lying on the sand: its side lit along the top,
 # brown below, and its end, turned to the sun, white, with the dowel hole;
 # a black rim parts it from the sand; its shadow falls to the left.
-DRUM = (58, 122, [
+DRUM = (58, 124, [
     "...kkkkkkkkkk...",
     "..kYYYYYYYYYkWk.",
     ".kYYYYYYYYYkWWWk",
@@ -364,7 +364,7 @@ DRUM = (58, 122, [
     "..kkkkkkkkkkWWk.",
     "....kkkkkkkkkk..",
 ])
-DRUM_SHADOW = [(127, 55, 59), (128, 53, 59), (129, 52, 61), (130, 54, 62)]
+DRUM_SHADOW = [(130, 53, 60), (131, 50, 62)]
 
 
 def fallen_drum(cv):
