@@ -336,7 +336,7 @@ def steps(cv):
 # (pixel row, first and last pixel column).
 # (pixel row of the crest, first and last pixel column; the ends droop a
 # pixel)
-RIPPLES = [(124, 3, 17), (127, 22, 39), (130, 6, 20), (125, 43, 52), (130, 30, 41)]
+RIPPLES = [(124, 2, 13), (127, 32, 44), (130, 36, 47), (124, 45, 53), (127, 74, 78), (130, 1, 6)]
 
 
 def sand(cv):
@@ -367,11 +367,27 @@ DRUM = (58, 124, [
 DRUM_SHADOW = [(130, 53, 60), (131, 50, 62)]
 
 
+# A block fallen onto the sand, tilted: its top lit, its face brown, its
+# end to the sun white, a black rim; its shadow to the left.
+BLOCK = (20, 123, [
+    "......kkk.",
+    "...kkkYYWk",
+    ".kkYYYYYWk",
+    ".kYYYYBBWk",
+    ".kYBBBBBWk",
+    ".kBBBBBBWk",
+    ".kBBBBBBWk",
+    "..kkkkkkk.",
+])
+BLOCK_SHADOW = [(128, 16, 21), (129, 13, 21), (130, 10, 21), (131, 8, 20)]
+
+
 def fallen_drum(cv):
-    for y, a, b in DRUM_SHADOW:
+    for y, a, b in DRUM_SHADOW + BLOCK_SHADOW:
         for x in range(a, b + 1):
             cv.set(x, y, BLACK)
     stamp(cv, *DRUM)
+    stamp(cv, *BLOCK)
 
 
 def caption(cv):
