@@ -3,7 +3,7 @@ pediment, entablature and five columns on three steps. To its right the
 colonnade fell: two snapped shafts stand on the platform and a drum of a
 column has rolled onto the sand, its bedding face turned to us. The sun
 hangs low on the right in a round glow; the dusk sky lies in clean bands
-(black, blue, magenta, light magenta near the sun) with three long cloud
+(black, blue, magenta, light magenta near the sun) with four long cloud
 streaks lit from beneath, a young moon and a few stars over them. One
 light: the low sun on the right. The stone is lit on its right, the
 columns throw their shadows left along the treads.
@@ -107,6 +107,13 @@ CLOUDS = [
              "..kkkkkmmmmmmmmmkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
              "......mmmmmmmmmmmmmmmmmmmmkkkkkkkkmmmmmmmmm...",
              "..................mmmmmmmmmmmmmmmmmmmmm......."]),
+    # a second high streak to the right, under the moon
+    (53, 32, ["..........kkkkk.........",
+              "....kkkkkkkkkkkkkkkk.....",
+              "kkkkkkkkkkkkkkkkkkkkkkkk.",
+              "..kkkmmmmmmkkkkkkkkkkkkkk",
+              "......mmmmmmmmmmmmmmmmm..",
+              ]),
     # across the magenta and the top of the glow, blue, its underside
     # light towards the sun
     (34, 44, ["...................bbbbbbbbbb..............",
@@ -177,13 +184,10 @@ def sky(cv):
         stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
     x0, y0, art = FAR_RUIN
     stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
-    # the dunes under the glow, black, a brown rim where they face the sun
+    # the dunes under the glow, black against it
     for x in range(48, 79):
-        top = through(DUNES, x)
-        for y in range(top, 112):
+        for y in range(through(DUNES, x), 112):
             cv.set(x, y, BLACK)
-        if through(DUNES, x + 1) > top or through(DUNES, x - 1) > top:
-            cv.set(x, top, BROWN)
 
 
 
@@ -196,7 +200,7 @@ BIRDS = [
 # A far ruin on the dunes, black against the glow: two columns, a lintel.
 FAR_RUIN = (71, 64, ["#######", ".#...#.", ".#...#.", ".#...#.", ".#...##", ".#...#.", ".#...#.", ".#...#.",
                      "##..###"])
-DUNES = [(48, 74), (54, 73), (60, 75), (66, 74), (72, 72), (76, 73), (79, 72)]
+DUNES = [(48, 75), (53, 73), (58, 72), (63, 73), (68, 75), (72, 73), (76, 72), (79, 73)]
 
 
 
