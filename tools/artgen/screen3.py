@@ -197,8 +197,9 @@ BIRDS = [
               ".......#......."]),
     (70, 50, ["#.......#", ".##.#.##.", "...###..."]),
 ]
-# A far ruin on the dunes, black against the glow: two columns, a lintel.
-FAR_RUIN = (71, 64, ["#######", ".#...#.", ".#...#.", ".#...#.", ".#...##", ".#...#.", ".#...#.", ".#...#.",
+# A far ruin on the dunes, black against the glow: two columns, the
+# lintel broken off over the shorter one.
+FAR_RUIN = (71, 64, ["#####..", ".#.....", ".#.....", ".#...#.", ".#...#.", ".#...#.", ".#...#.",
                      "##..###"])
 DUNES = [(48, 75), (53, 73), (58, 72), (63, 73), (68, 75), (72, 73), (76, 72), (79, 73)]
 
