@@ -1,25 +1,27 @@
 """Screen 3: a temple at sundown. The front stands whole on the left:
 pediment, entablature and five columns on three steps. To its right the
-colonnade fell: two snapped shafts stand on the platform and a drum of a
-column has rolled onto the sand, its bedding face turned to us. The sun
-hangs low on the right in a round glow; the dusk sky lies in clean bands
-(black, blue, magenta, light magenta near the sun) with four long cloud
-streaks lit from beneath, a young moon and a few stars over them. One
-light: the low sun on the right. The stone is lit on its right, the
-columns throw their shadows left along the treads.
+colonnade fell: two snapped shafts stand on the platform; a drum of a
+column and a block lie on the sand below. The sun hangs low on the right
+in a round glow over black dunes with a far ruin on them; the dusk sky lies
+in clean bands (black, blue, magenta, light magenta near the sun) with
+four cloud streaks lit from beneath, two vultures against the glow, a
+young moon and a few stars over them. One light: the low sun on the right.
+The stone is lit on its right, the columns throw their shadows left along
+the top tread.
 
 Two ramps only: stone, sun and sand in gold (black, brown, yellow, white),
 the sky in dusk (black, blue, magenta, light magenta). Flat areas of one
 colour with stepped half-block edges; shade cells only where a form turns
 (the shafts' roundness, the tympanum warming towards the sun). The sky's
 band edges and the pediment's slope are given as numbers, the sun, moon,
-clouds, shafts, capitals and drum as letters; the script fills and writes.
+clouds, birds, shafts, capitals, drum and block as letters; the script
+fills and writes.
 
 Rows 47-51 repeat row for row, and rows 52-55 (the shafts run straight
 down; the lowest drums of two columns are chipped, which parts 52 from
 51); row 46 ends on the same cell as the shafts' rows (the right shaft's
 lit edge), so row 47 starts from the same colours as 48-51. Rows above 7
-hold only stars, so the first records stay light;
+hold only stars and the moon's horn, so the first records stay light;
 column 80 is never drawn.
 """
 
@@ -27,7 +29,6 @@ from canvas import *
 
 ROWS = 66
 
-K, B, Y, W = BLACK, BROWN, YELLOW, WHITE
 PIX = {"k": BLACK, "b": BLUE, "m": MAGENTA, "M": LMAGENTA, "B": BROWN, "Y": YELLOW, "W": WHITE}
 
 # Cells by letter: glyph, foreground, background.
@@ -272,15 +273,15 @@ def entablature(cv):
 # The shaft, lit from the right: its shade edge, brown, light and dark
 # shade of yellow, yellow, the highlight a cell in from the lit edge.
 SHAFT = "]B13YW("
-# Each column's capital: abacus (39), echinus (40), from the cell before
-# the shaft; the shaft's lowest drum (52-55) and its foot on the tread (56),
-# each its own.
+# Each column's capital: abacus (39, its corners chipped on two of them),
+# echinus (40), from the cell before the shaft; then the shaft's lowest
+# drum (52-55), broken at an edge on two of them.
 COLUMNS_ART = {
-    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT, " ]1 "],
-    12: ["v^^^^^^\"^", "=BB13YWY-", " ]13YW(", " ]1 "],
-    22: ["^^^^^^\"\"_", "=BB13YWY-", SHAFT, " ]1 "],
-    32: ["^^^^^^^\"\"", "=BB13YWY-", "]B13YW ", " ]1 "],
-    42: ["^^^^^^\"\"\"", "=BB13YWY-", SHAFT, " ]1 "],
+    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT],
+    12: ["v^^^^^^\"^", "=BB13YWY-", " ]13YW("],
+    22: ["^^^^^^\"\"_", "=BB13YWY-", SHAFT],
+    32: ["^^^^^^^\"\"", "=BB13YWY-", "]B13YW "],
+    42: ["^^^^^^\"\"\"", "=BB13YWY-", SHAFT],
 }
 
 
