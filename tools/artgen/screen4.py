@@ -36,19 +36,19 @@ PALETTE = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED, "R": LRED,
 SKULL_Y0 = 28
 SKULL = [
     ".............................................................................",  # 28
-    "......g......................................................................",  # 29
-    ".....gd.................................................................g....",  # 30
-    ".....wd...........................kkkkkkkkkk............................gd...",  # 31
-    ".....wgd.......................kkkgwwwwggdddkkk........................ggd...",  # 32
-    "....wwgd.....................kkggwwwwwwwggdddddkk......................gddd..",  # 33
-    "....wggd...................kkggwwwwwwwwwwggddddddkk....................gddd..",  # 34
-    "...gwwdk..................kgggwwwwwwwwwwwgggdddddddk..................ggddk..",  # 35
-    "...gwggd.................kgggwwwwwwwwwwwwwgggdddddddk.................ggdddd.",  # 36
-    "...gwwggd................kggwwwwwwwwwwwwwwgggddddddddk................gggddd.",  # 37
-    "..gwwgggd...............kgggwwwwwwwwwwwwwwggggdddddddgk..............ggddddd.",  # 38
-    "..gwwggdd..............kgggwwwwwwwwwwwwwwwggggdddddddgkk.............gggdddd.",  # 39
-    "..gwwgddk.............kkgggwwwwwwwwwwwwwwggggggdddddddgkkkkk.........ggddddkd",  # 40
-    "..gwwggggd.........kkkgkgggwwwwwwwwwwwwwwggggggdddddddgkkgggkk......ggggddddd",  # 41
+    "........g....................................................................",  # 29
+    ".......gd...............................................................g....",  # 30
+    "......wgd.........................kkkkkkkkkk............................gd...",  # 31
+    ".....wggd......................kkkgwwwwggdddkkk........................ggd...",  # 32
+    "....gwwgd....................kkggwwwwwwwggdddddkk......................gddd..",  # 33
+    "....gwgdk..................kkggwwwwwwwwwwggddddddkk....................gddd..",  # 34
+    "...gwwggd.................kgggwwwwwwwwwwwgggdddddddk..................ggddk..",  # 35
+    "...gwgggd................kgggwwwwwwwwwwwwwgggdddddddk.................ggdddd.",  # 36
+    "..gwwggd.................kggwwwwwwwwwwwwwwgggddddddddk................gggddd.",  # 37
+    "..gwwgdk................kgggwwwwwwwwwwwwwwggggdddddddgk..............ggddddd.",  # 38
+    ".gwwgggd...............kgggwwwwwwwwwwwwwwwggggdddddddgkk.............gggdddd.",  # 39
+    ".gwwgggd..............kkgggwwwwwwwwwwwwwwggggggdddddddgkkkkk.........ggddddkd",  # 40
+    ".gwwggggd..........kkkgkgggwwwwwwwwwwwwwwggggggdddddddgkkgggkk......ggggddddd",  # 41
     ".gwwggggdd.....kkkkgggkggggwwwwwwwwwwwwwgggggggdddddddgkkwwwggdg....ggddddddd",  # 42
     ".gwwgggggd....gggdgwwwkwgggwwwwwwwwwwwwwgggggggddddddddgkgggwgdgggdgdgddddddd",  # 43
     ".gwggggggdggdgwwdwwwwwkwgggwwwwwwwwwwwwggggggggddddddddgkdddgggdggdggdddddddd",  # 44
@@ -126,10 +126,10 @@ LEDGE = [
     "........wwwwwwwwwwdd.wwwwwwwwgwwgwwwwwwgwwwgggwwwgggggg.gggggdggdgggggk......",  # 107
     "........gdddddddddkkkddddddddkgdddddddddddddddddddddddkgddddddkdddddddddk....",  # 108
     "........gddddddddddkddddddddkgdddddddddkddddddddddddddkgdddddddddddddddkk....",  # 109
-    "........gddddddddddddddddddddkgddddddddddkdddddddddddddkgdddddddddddddddk....",  # 110
-    ".......kddddddddkkddddddddddkgdddddddddddkddddddddddddkdddddddkkddddddkk.....",  # 111
-    "dddgdd.dkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk.ddgd",  # 112
-    "kkddkk.kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddkk",  # 113
+    "..ggd...gddddddddddddddddddddkgddddddddddkdddddddddddddkgdddddddddddddddk....",  # 110
+    ".gwggdkkddddddddkkddddddddddkgdddddddddddkddddddddddddkdddddddkkddddddkk..ggd",  # 111
+    "ddgdddddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdgdd",  # 112
+    "kkdddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddk",  # 113
 ]
 
 # Text row 56 of the block's face from column 10: a few worn patches, D a
@@ -149,7 +149,7 @@ SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 1
           (296, 6, 4), (309, 9, 3), (322, 4, 4), (334, 11, 2.5), (348, 6, 3)]
 # Drips running down from the lower lobes: (column, first row, last row);
 # each ends in a round drop.
-DRIPS = [(20, 44, 49), (59, 44, 48), (23, 47, 50)]
+DRIPS = [(20, 44, 49), (55, 45, 50), (23, 45, 50)]
 # Droplets flung past the spikes, solid red, one to three half-block pixels:
 # (column, pixel row, size); larger near the splash, in line with a spike.
 DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
@@ -181,9 +181,9 @@ def spiked_radius(angle):
 
 
 def splash(cv):
-    """A light red heart, a band of medium shade into the red, the red
-    hard-edged against the black: its rim stepped by half blocks, top and
-    bottom halves where it runs across, side halves where it runs down."""
+    """A light red heart in the red, the red hard-edged against the black:
+    both edges stepped by half blocks, top and bottom halves where they run
+    across, side halves where they run down."""
     cx, cy = SPLASH_CENTRE
     a = cv.aspect
 
@@ -191,30 +191,34 @@ def splash(cv):
         dx, dy = (x - cx) * a, y - cy
         return math.hypot(dx, dy) < spiked_radius(math.atan2(dy, dx) % (2 * math.pi))
 
+    def heart(x, y):
+        dx, dy = (x - cx) * a, y - cy
+        return math.hypot(dx, dy) < INNER * splash_radius(math.atan2(dy, dx) % (2 * math.pi))
+
     for row in range(9, 52):
         for column in range(1, 78):
             x = column - 1
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
             distance = math.hypot(dx, dy)
             radius = splash_radius(math.atan2(dy, dx) % (2 * math.pi))
-            inner = distance - radius * INNER
-            if inner < -0.8:
+            if distance - radius * INNER < -2:
                 cv.set(x, 2 * row - 2, LRED)
                 cv.set(x, 2 * row - 1, LRED)
                 continue
-            if inner < 0.9:
-                cv.cell(row, column, MEDIUM, LRED, RED)
-                continue
-            quads = [inside(x + fx, 2 * row - 2 + fy) for fy in (0.5, 1.5) for fx in (0.25, 0.75)]
-            top, bottom = quads[0] or quads[1], quads[2] or quads[3]
-            left, right = quads[0] and quads[2], quads[1] and quads[3]
-            if all(quads):
-                cv.set(x, 2 * row - 2, RED)
-                cv.set(x, 2 * row - 1, RED)
-            elif top and bottom and (quads[0] != quads[1] or quads[2] != quads[3]):
-                cv.cell(row, column, LEFT if quads[0] or quads[2] else RIGHT, RED)
-            elif top != bottom:
-                cv.set(x, 2 * row - 2 if top else 2 * row - 1, RED)
+            for test, colour, under in ((heart, LRED, RED), (inside, RED, BLACK)):
+                quads = [test(x + fx, 2 * row - 2 + fy) for fy in (0.5, 1.5) for fx in (0.25, 0.75)]
+                top, bottom = quads[0] or quads[1], quads[2] or quads[3]
+                if all(quads):
+                    cv.set(x, 2 * row - 2, colour)
+                    cv.set(x, 2 * row - 1, colour)
+                elif top and bottom:
+                    cv.cell(row, column, LEFT if quads[0] or quads[2] else RIGHT, colour, under)
+                elif top != bottom:
+                    cv.set(x, 2 * row - 2, colour if top else under)
+                    cv.set(x, 2 * row - 1, colour if bottom else under)
+                else:
+                    continue
+                break
     for column, first, last in DRIPS:
         x = column - 1
         for row in range(first, last):
@@ -268,13 +272,13 @@ MOUTH = [
      ".kgdkkgkwwgwwgdgkgdkkdkd.",
      ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 44
     ("..[      ^_ ^^_^      [..",
-     "..kkkkkkkwgkwgdgkkkkkkd..",
+     "..kkkkkkkwwkwgggkkkkkkd..",
      "..gkkkkkkkkkkkkkkkkkkkk.."),  # 45
-    ("..]#][]# ]#[ ]#  ]# ][[..",
-     "..kgddgdkggdkgdkkddkddd..",
+    ("..]#][__ ]#[ ]#[ ]# ][[..",
+     "..kgddgdkwgdkwgdkgdkddd..",
      "..rkkkkkkkkkkkkkkkkkkkk.."),  # 46
     ("..]#][]# ^^^ ^^ _]# ] ...",
-     "..kgddgdkggdkgdkdddkdk...",
+     "..kgddgdkwgdkwgkdgdkdk...",
      "..rkkkkkkkkkkkkkkkkkkk..."),  # 47
     ("...]____#########____[...",
      "...kgggggggggddddddddk...",
@@ -404,7 +408,7 @@ def main():
     thin_outline(cv, range(16, 52), range(2, 77))
     round_hollows(cv, range(28, 41), range(26, 53))
     round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
-    soften(cv, range(16, 52), range(20, 60))
+    soften(cv, range(16, 52), range(20, 53))  # not the rim light: it stays a clean line
     mouth(cv)
     caption(cv)
     for row in range(1, 9):
