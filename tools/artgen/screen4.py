@@ -37,17 +37,17 @@ SKULL_Y0 = 28
 SKULL = [
     ".............................................................................",  # 28
     "........g....................................................................",  # 29
-    ".......gd...............................................................g....",  # 30
-    "......wgd.........................kkkkkkkkkk............................gd...",  # 31
-    ".....wggd......................kkkgwwwwggdddkkk........................ggd...",  # 32
-    "....gwwgd....................kkggwwwwwwwggdddddkk......................gddd..",  # 33
-    "....gwgdk..................kkggwwwwwwwwwwggddddddkk....................gddd..",  # 34
-    "...gwwggd.................kgggwwwwwwwwwwwgggdddddddk..................ggddk..",  # 35
-    "...gwgggd................kgggwwwwwwwwwwwwwgggdddddddk.................ggdddd.",  # 36
-    "..gwwggd.................kggwwwwwwwwwwwwwwgggddddddddk................gggddd.",  # 37
-    "..gwwgdk................kgggwwwwwwwwwwwwwwggggdddddddgk..............ggddddd.",  # 38
-    ".gwwgggd...............kgggwwwwwwwwwwwwwwwggggdddddddgkk.............gggdddd.",  # 39
-    ".gwwgggd..............kkgggwwwwwwwwwwwwwwggggggdddddddgkkkkk.........ggddddkd",  # 40
+    ".......gd.............................................................g......",  # 30
+    "......wgd.........................kkkkkkkkkk..........................gd.....",  # 31
+    ".....wggd......................kkkgwwwwggdddkkk.......................ggd....",  # 32
+    "....gwwgd....................kkggwwwwwwwggdddddkk.....................gddd...",  # 33
+    "....gwgdk..................kkggwwwwwwwwwwggddddddkk...................gdddd..",  # 34
+    "...gwwggd.................kgggwwwwwwwwwwwgggdddddddk.................ggddkd..",  # 35
+    "...gwgggd................kgggwwwwwwwwwwwwwgggdddddddk................ggddddd.",  # 36
+    "..gwwggd.................kggwwwwwwwwwwwwwwgggddddddddk...............gggdddd.",  # 37
+    "..gwwgdk................kgggwwwwwwwwwwwwwwggggdddddddgk.............ggdddddd.",  # 38
+    ".gwwgggd...............kgggwwwwwwwwwwwwwwwggggdddddddgkk............gggddddd.",  # 39
+    ".gwwgggd..............kkgggwwwwwwwwwwwwwwggggggdddddddgkkkkk........ggdddddkd",  # 40
     ".gwwggggd..........kkkgkgggwwwwwwwwwwwwwwggggggdddddddgkkgggkk......ggggddddd",  # 41
     ".gwwggggdd.....kkkkgggkggggwwwwwwwwwwwwwgggggggdddddddgkkwwwggdg....ggddddddd",  # 42
     ".gwwgggggd....gggdgwwwkwgggwwwwwwwwwwwwwgggggggddddddddgkgggwgdgggdgdgddddddd",  # 43
@@ -262,23 +262,23 @@ MOUTH = [
     ("]#####^^__ ___ _^^^#####[",
      "kgggggggwwkwwgkgddddddddk",
      "rkkkkkkkkkkkkkkkkkkkkkkkr"),  # 41
-    (".[#^^]#[##[]##[#[]#[ ^^[.",
-     ".kgggggdwwgwwgdgdggdkddd.",
+    (".[#^^]#[##[]##[#[]#[_^^[.",
+     ".kgggggdwwgwwgdgdggddddd.",
      ".gkkkkkkkkkkkkkkkkkkkkkk."),  # 42
-    (".]#][]#[##[]##[#[]#[]# [.",
+    (".]#]#]#[##[]##[#[]#[#[ [.",
      ".kgddggdwwgwwgdgdgddddkd.",
      ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 43
-    (".]#^  ^ ##[]##[# ^^  ^ [.",
-     ".kgdkkgkwwgwwgdgkgdkkdkd.",
+    (".]# ^ ^ ##[]##[# ^^ ^  [.",
+     ".kgkdkgkwwgwwgdgkgdkdkkd.",
      ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 44
     ("..[      ^_ ^^_^      [..",
      "..kkkkkkkwwkwgggkkkkkkd..",
      "..gkkkkkkkkkkkkkkkkkkkk.."),  # 45
-    ("..]#][__ ]#[ ]#[ ]# ][[..",
-     "..kgddgdkwgdkwgdkgdkddd..",
+    ("..]#][__ ]#[ ]#[ ]# _ [..",
+     "..kgddgdkwgdkwgdkgdkdkd..",
      "..rkkkkkkkkkkkkkkkkkkkk.."),  # 46
-    ("..]#][]# ^^^ ^^ _]# ] ...",
-     "..kgddgdkwgdkwgkdgdkdk...",
+    ("..]#][]# ^^^ ^^ _]# ][...",
+     "..kgddgdkwgdkwgkdgdkdd...",
      "..rkkkkkkkkkkkkkkkkkkk..."),  # 47
     ("...]____#########____[...",
      "...kgggggggggddddddddk...",
