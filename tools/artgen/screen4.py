@@ -298,26 +298,39 @@ def mouth(cv):
 
 
 def soften(cv, rows, columns):
-    """Where two neighbouring tones of the bone meet side by side in whole
-    cells, the darker cell takes a medium shade of the lighter one: one
-    cell of dither along the boundary, not a hard stair."""
-    order = {WHITE: 3, LGREY: 2, DGREY: 1}
+    """Where the light's boundary on the bone steps sideways from one text
+    row to the next, the treads of the stair take a medium shade of the two
+    tones, so a curved boundary is dithered in short runs along its steps
+    rather than stepping hard; boundaries that run straight across or down
+    stay hard."""
+    darker = {WHITE: LGREY, LGREY: DGREY}
+
+    def solid(row, column):
+        top, bottom = cv.cell_pixels(row, column)
+        if top == bottom and (row, column) not in cv.cells:
+            return top
+        return None
+
+    treads = []
     for row in rows:
-        solid = {}
         for column in columns:
-            top, bottom = cv.cell_pixels(row, column)
-            if top == bottom and top in order and (row, column) not in cv.cells:
-                solid[column] = top
-        for column, tone in solid.items():
-            for side in (-1, 1):
-                other = solid.get(column + side)
-                if other is not None and order[other] == order[tone] + 1:
-                    light, dark = other, tone
-                    if dark == DGREY:
-                        cv.cell(row, column, MEDIUM, DGREY, LGREY)
-                    else:
-                        cv.cell(row, column, MEDIUM, light, dark)
+            tone = solid(row, column)
+            if tone not in darker:
+                continue
+            dark = darker[tone]
+            for other in (row - 1, row + 1):
+                if solid(other, column) != dark:
+                    continue
+                # a tread: the boundary in this row lies a little to one side
+                near = [solid(row, column + d) for d in (-3, -2, -1, 1, 2, 3)]
+                if dark in near:
+                    treads.append((row, column, tone, dark))
                     break
+    for row, column, tone, dark in treads:
+        if tone == WHITE:
+            cv.cell(row, column, MEDIUM, WHITE, LGREY)
+        else:
+            cv.cell(row, column, MEDIUM, DGREY, LGREY)
 
 
 def thin_outline(cv, rows, columns):
@@ -338,6 +351,29 @@ def thin_outline(cv, rows, columns):
                 cv.cell(row, column, RIGHT, BLACK, RED)
             elif right == (RED, RED) and left[0] in grey and left[1] in grey:
                 cv.cell(row, column, LEFT, BLACK, RED)
+
+
+def thin_ridges(cv, rows, columns):
+    """The grooves between the horns' rings are a pixel column wide, as
+    wide as a cell: drawn as half columns instead, the groove on the left
+    half and the ring's lip (the lighter cell to its right) on the right,
+    so the ridges read as fine lines."""
+    lighter = {BLACK: (DGREY, LGREY, WHITE), DGREY: (LGREY,)}
+    for row in rows:
+        for column in columns:
+            if (row, column) in cv.cells or (row, column + 1) in cv.cells:
+                continue
+            groove, lip = cv.cell_pixels(row, column), cv.cell_pixels(row, column + 1)
+            body = cv.cell_pixels(row, column - 1)
+            if groove[0] != groove[1] or lip[0] != lip[1] or body[0] != body[1]:
+                continue
+            g, l = groove[0], lip[0]
+            if g not in lighter or l not in lighter[g] or body[0] not in lighter[g]:
+                continue
+            if g == BLACK:
+                cv.cell(row, column, RIGHT, l, BLACK)
+            else:
+                cv.cell(row, column, LEFT, DGREY, LGREY)
 
 
 def round_hollows(cv, rows, columns):
@@ -406,9 +442,10 @@ def main():
         if ch in "DM":
             cv.cell(56, FOOT_COLUMN + i, DARK if ch == "D" else MEDIUM, DGREY, BLACK)
     thin_outline(cv, range(16, 52), range(2, 77))
+    thin_ridges(cv, range(21, 29), list(range(2, 23)) + list(range(58, 77)))
     round_hollows(cv, range(28, 41), range(26, 53))
     round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
-    soften(cv, range(16, 52), range(20, 53))  # not the rim light: it stays a clean line
+    soften(cv, range(16, 28), range(24, 54))  # the crown's dome
     mouth(cv)
     caption(cv)
     for row in range(1, 9):
