@@ -106,7 +106,7 @@ SKULL = [
     "...............................kwwggggggggdddddddk...........................",  # 96
     "...............................kwggggggggdddddddk............................",  # 97
     "................................kwwgggggddddddgk.............................",  # 98
-    "................................kwggwgggdddddddk.............................",  # 99
+    "................................kwggggggdddddddk.............................",  # 99
     ".................................kwggggggddddk...............................",  # 100
     "..................................kgggggdddddk...............................",  # 101
     "...................................kkggggddkk................................",  # 102
@@ -192,8 +192,9 @@ def splash(cv):
         return math.hypot(dx, dy) < spiked_radius(math.atan2(dy, dx) % (2 * math.pi))
 
     def heart(x, y):
+        # Only beside the skull: over the crown it would show as a sliver.
         dx, dy = (x - cx) * a, y - cy
-        return math.hypot(dx, dy) < INNER * splash_radius(math.atan2(dy, dx) % (2 * math.pi))
+        return dy > -26 and math.hypot(dx, dy) < INNER * splash_radius(math.atan2(dy, dx) % (2 * math.pi))
 
     for row in range(9, 52):
         for column in range(1, 78):
@@ -201,19 +202,20 @@ def splash(cv):
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
             distance = math.hypot(dx, dy)
             radius = splash_radius(math.atan2(dy, dx) % (2 * math.pi))
-            if distance - radius * INNER < -2:
+            if distance - radius * INNER < -2 and dy > -25:
                 cv.set(x, 2 * row - 2, LRED)
                 cv.set(x, 2 * row - 1, LRED)
                 continue
             for test, colour, under in ((heart, LRED, RED), (inside, RED, BLACK)):
                 quads = [test(x + fx, 2 * row - 2 + fy) for fy in (0.5, 1.5) for fx in (0.25, 0.75)]
                 top, bottom = quads[0] or quads[1], quads[2] or quads[3]
+                left, right = quads[0] and quads[2], quads[1] and quads[3]
                 if all(quads):
                     cv.set(x, 2 * row - 2, colour)
                     cv.set(x, 2 * row - 1, colour)
-                elif top and bottom:
-                    cv.cell(row, column, LEFT if quads[0] or quads[2] else RIGHT, colour, under)
-                elif top != bottom:
+                elif left != right:
+                    cv.cell(row, column, LEFT if left else RIGHT, colour, under)
+                elif top != bottom or top:
                     cv.set(x, 2 * row - 2, colour if top else under)
                     cv.set(x, 2 * row - 1, colour if bottom else under)
                 else:
