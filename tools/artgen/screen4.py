@@ -17,9 +17,9 @@ teeth's edges, the gaps between them and the jaw's sides can be half
 columns.
 
 The picture runs from row 6 to 57 (end row 58); the key-wait frame is rows
-9-58, on EGA 16-58: the horn tips stand on rows 15-16 (pixel rows 29-30).
-Rows 6-8 hold only a few embers above the splash, so the first record stays
-light. The caption stands alone on row 52, columns 3-29, on black.
+9-58, on EGA 16-58: the horn tips stand on row 16 (pixel rows 31-32), so
+the horns are whole on both. Rows 6-8 hold only a few embers above the
+splash, so the first record stays light. The caption stands alone on row 52, columns 3-29, on black.
 """
 
 import math
@@ -36,17 +36,17 @@ PALETTE = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED, "R": LRED,
 SKULL_Y0 = 28
 SKULL = [
     ".............................................................................",  # 28
-    "........g....................................................................",  # 29
-    ".......gd.............................................................g......",  # 30
-    "......wgd.........................kkkkkkkkkk..........................gd.....",  # 31
-    ".....wggd......................kkkgwwwwggdddkkk.......................ggd....",  # 32
-    "....gwwgd....................kkggwwwwwwwggdddddkk.....................gddd...",  # 33
-    "....gwgdk..................kkggwwwwwwwwwwggddddddkk...................gdddd..",  # 34
-    "...gwwggd.................kgggwwwwwwwwwwwgggdddddddk.................ggddkd..",  # 35
-    "...gwgggd................kgggwwwwwwwwwwwwwgggdddddddk................ggddddd.",  # 36
-    "..gwwggd.................kggwwwwwwwwwwwwwwgggddddddddk...............gggdddd.",  # 37
-    "..gwwgdk................kgggwwwwwwwwwwwwwwggggdddddddgk.............ggdddddd.",  # 38
-    ".gwwgggd...............kgggwwwwwwwwwwwwwwwggggdddddddgkk............gggddddd.",  # 39
+    ".............................................................................",  # 29
+    ".............................................................................",  # 30
+    "........g.........................kkkkkkkkkk.................................",  # 31
+    ".......gd......................kkkgwwwwggdddkkk.......................g......",  # 32
+    "......wgd....................kkggwwwwwwwggdddddkk.....................gd.....",  # 33
+    ".....wggd..................kkggwwwwwwwwwwggddddddkk...................ggd....",  # 34
+    "....gwwgd.................kgggwwwwwwwwwwwgggdddddddk..................gddd...",  # 35
+    "....gwgdk................kgggwwwwwwwwwwwwwgggdddddddk.................gdddd..",  # 36
+    "...gwwggd................kggwwwwwwwwwwwwwwgggddddddddk...............ggddkd..",  # 37
+    "..gwwggd................kgggwwwwwwwwwwwwwwggggdddddddgk..............ggddddd.",  # 38
+    "..gwwgdk...............kgggwwwwwwwwwwwwwwwggggdddddddgkk............ggdddddd.",  # 39
     ".gwwgggd..............kkgggwwwwwwwwwwwwwwggggggdddddddgkkkkk........ggdddddkd",  # 40
     ".gwwggggd..........kkkgkgggwwwwwwwwwwwwwwggggggdddddddgkkgggkk......ggggddddd",  # 41
     ".gwwggggdd.....kkkkgggkggggwwwwwwwwwwwwwgggggggdddddddgkkwwwggdg....ggddddddd",  # 42
