@@ -125,17 +125,12 @@ LEDGE = [
     "........gwwgggggggggdggggggggggggdddddddddddggggggdggggggggggggggggggggk.....",  # 106
     "........wwwwwwwwwwdd.wwwwwwwwgwwgwwwwwwgwwwgggwwwgggggg.gggggdggdgggggk......",  # 107
     "........gdddddddddkkkddddddddkgdddddddddddddddddddddddkgddddddkdddddddddk....",  # 108
-    "........gddddddddddkddddddddkgdddddddddkddddddddddddddkgdddddddddddddddkk....",  # 109
-    "..ggd...gddddddddddddddddddddkgddddddddddkdddddddddddddkgdddddddddddddddk....",  # 110
-    ".gwggdkkddddddddkkddddddddddkgdddddddddddkddddddddddddkdddddddkkddddddkk..ggd",  # 111
+    "........gddddddddddkdddddddddkgddddddddkddddddddddddddkgdddddddddddddddkk....",  # 109
+    "..ggd...gddddkdddddddddddddddkgddddddddkdkddddddddddddkgddddddddddddddddk....",  # 110
+    ".gwggdkkddddkkddkkddddkddddddkddddddddkkdkdddddkdddkddkdddddddkkkdddddkk..ggd",  # 111
     "ddgdddddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdgdd",  # 112
     "kkdddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddk",  # 113
 ]
-
-# Text row 56 of the block's face from column 10: a few worn patches, D a
-# dark shade, M a medium one, anything else the pixels as drawn.
-FOOT_COLUMN = 10
-FOOT = "..DDD.......M.......|.......DD.......M...DD...|.......MM......"
 
 # The splash: its radius (pixel rows) every 15 degrees from the right, going
 # clockwise; lobes where the red flew further.
@@ -439,10 +434,6 @@ def main():
     splash(cv)
     put_map(cv, SKULL, SKULL_Y0)
     put_map(cv, LEDGE, LEDGE_Y0)
-    # The block's face weathered darker toward its foot, stone by stone.
-    for i, ch in enumerate(FOOT):
-        if ch in "DM":
-            cv.cell(56, FOOT_COLUMN + i, DARK if ch == "D" else MEDIUM, DGREY, BLACK)
     thin_outline(cv, range(16, 52), range(2, 77))
     thin_ridges(cv, range(21, 29), list(range(2, 23)) + list(range(58, 77)))
     round_hollows(cv, range(28, 41), range(26, 53))
