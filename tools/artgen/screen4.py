@@ -51,16 +51,16 @@ SKULL = [
     ".gwwggggd..........kkkgkgggwwwwwwwwwwwwwwggggggdddddddgkkgggkk......ggggddddd",  # 41
     ".gwwggggdd.....kkkkgggkggggwwwwwwwwwwwwwgggggggdddddddgkkwwwggdg....ggddddddd",  # 42
     ".gwwgggggd....gggdgwwwkwgggwwwwwwwwwwwwwgggggggddddddddgkgggwgdgggdgdgddddddd",  # 43
-    ".gwggggggdggdgwwdwwwwwkwgggwwwwwwwwwwwwggggggggddddddddgkdddgggdggdggdddddddd",  # 44
-    ".ggwgggdddwdwwgwdwwgggkgggggwwwwwwwwwwggggggggdddddddddgkddddddkgggdgdkkddddd",  # 45
-    "...ggddgddgdgggdggggggkgggggwwwwwwwwwgggggggggdddddddddgkddddddkgddkgdddkkdd.",  # 46
-    "....dgdddddggggdggggggkgggggwwwwwwwwgggggggggddddddddddgkddddddkgddkgdddddd..",  # 47
-    "......dddddggggdgggdddkggggggwwwwwwggggggggggddddddddddgkddddddkgddkgdddd....",  # 48
-    ".......ddddgggdkgdddddkgggggggwwwwggggggggggdddddddddddgkddddddkgddkgddd.....",  # 49
-    "........ddkgdddkgdddddkgggggggwwwgggggggggggdddddddddddgkdddddkgddkgdd.......",  # 50
-    "..........dkgdddkgddddkggggggggwggggggggggggdddddddddddgkdddddkgddkgd........",  # 51
+    ".gwggggggdggdgwwwdwwwwkwgggwwwwwwwwwwwwggggggggddddddddgkdddgggdggdggdddddddd",  # 44
+    ".ggwgggdddwwdwgwdwwgggkgggggwwwwwwwwwwggggggggdddddddddgkddddddkgggdgdkkddddd",  # 45
+    "...ggddgddgdggggdgggggkgggggwwwwwwwwwgggggggggdddddddddgkddddddkgddkgdddkkdd.",  # 46
+    "....dgddddgdggggdgggggkgggggwwwwwwwwgggggggggddddddddddgkddddddkgddkgdddddd..",  # 47
+    "......ddddgdggggdggdddkggggggwwwwwwggggggggggddddddddddgkddddddkgddkgdddd....",  # 48
+    ".......dddgdggddkgddddkgggggggwwwwggggggggggdddddddddddgkddddddkgddkgddd.....",  # 49
+    "........dddkgdddkgddddkgggggggwwwgggggggggggdddddddddddgkdddddkgddkgdd.......",  # 50
+    "..........ddkgddkgddddkggggggggwggggggggggggdddddddddddgkdddddkgddkgd........",  # 51
     "............ddddkgddddkgggwwwwwwwwwwgggggggggggggggddddgkdddddkgddd..........",  # 52
-    "..............ddkgddddkggggwwwwwwwwwwggggggggggggggddddgkdddddkgd............",  # 53
+    "..............dddkgdddkggggwwwwwwwwwwggggggggggggggddddgkdddddkgd............",  # 53
     "...............kdkgdddkkgggggggggggggggggggdddddddddddgkkdddddd..............",  # 54
     "................kkddddkkggddgkkkgggdgggdgdddddddkkkdddgkkdddkk...............",  # 55
     "..................kkkkk.kggdkkkkdddggggdddddddkkkkkddgk..kkk.................",  # 56
