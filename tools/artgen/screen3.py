@@ -1,30 +1,35 @@
-"""Screen 3: a desert temple at sundown. The front stands whole on the
-left: pediment with its sculpture group, entablature and five fluted
-columns, each shaft worn its own way. To its right the colonnade fell; one
-cracked column still carries its capital, one snapped shaft stands beside
-it, a block of the architrave lies at their feet and a drum of the column
-has rolled to the foot of the steps, its bedding face turned to us. The sun
-hangs low on the right in a dusk sky of wavering strata (blue into
-magenta), banded by thin cloud, four soft beams rising from it, two
-vultures wheeling over the ruin, black dunes under the glow. The stone is
-lit from the right and the columns throw their shadows left down the steps.
+"""Screen 3: a temple at sundown. The front stands whole on the left:
+pediment, entablature and five columns on three steps. To its right the
+colonnade fell: two snapped shafts stand on the platform; a drum of a
+column and a block lie on the sand below. The sun hangs low on the right
+in a round glow over black dunes with a far ruin on them; the dusk sky lies
+in clean bands (black, blue, magenta, light magenta near the sun) with
+four cloud streaks lit from beneath, two vultures against the glow, a
+young moon and a few stars over them. One light: the low sun on the right.
+The stone is lit on its right, the columns throw their shadows left along
+the top tread.
 
-Two ramps only: the stone, sun and sand in gold (black, brown, yellow,
-white), the sky in dusk (black, blue, magenta, light magenta). The
-architecture is cell data (the legend below), the sun, birds, figures and
-drum pixel maps; the script only fills, shades the sky's glow and writes
-the file. Rows 47-51 repeat row for row, and rows 52-55: the shafts run
-straight down; across, no two columns are alike. Rows above 7 hold only a
-few stars, so the first records stay light; column 80 is never drawn.
+Two ramps only: stone, sun and sand in gold (black, brown, yellow, white),
+the sky in dusk (black, blue, magenta, light magenta). Flat areas of one
+colour with stepped half-block edges; shade cells only where a form turns
+(the shafts' roundness, the tympanum warming towards the sun). The sky's
+band edges and the pediment's slope are given as numbers, the sun, moon,
+clouds, birds, shafts, capitals, drum and block as letters; the script
+fills and writes.
+
+Rows 47-51 repeat row for row, and rows 52-55 (the shafts run straight
+down; the lowest drums of two columns are chipped, which parts 52 from
+51); row 46 ends on the same cell as the shafts' rows (the right shaft's
+lit edge), so row 47 starts from the same colours as 48-51. Rows above 7
+hold only stars and the moon's horn, so the first records stay light;
+column 80 is never drawn.
 """
-
-import math
 
 from canvas import *
 
 ROWS = 66
-GOLD = [BLACK, BROWN, YELLOW, WHITE]
-DUSK = [BLACK, BLUE, MAGENTA, LMAGENTA]
+
+PIX = {"k": BLACK, "b": BLUE, "m": MAGENTA, "M": LMAGENTA, "B": BROWN, "Y": YELLOW, "W": WHITE}
 
 # Cells by letter: glyph, foreground, background.
 LEGEND = {
@@ -33,15 +38,16 @@ LEGEND = {
     "Y": (FULL, YELLOW, BLACK),
     "W": (FULL, WHITE, BLACK),
     "1": (LIGHT, YELLOW, BROWN), "2": (MEDIUM, YELLOW, BROWN), "3": (DARK, YELLOW, BROWN),
-    "a": (LIGHT, BROWN, BLACK), "b": (MEDIUM, BROWN, BLACK), "c": (DARK, BROWN, BLACK),
     "^": (UPPER, YELLOW, BROWN), "v": (LOWER, YELLOW, BROWN),
+    '"': (UPPER, WHITE, BROWN), ",": (LOWER, WHITE, BROWN),
     "-": (UPPER, YELLOW, BLACK), "_": (LOWER, YELLOW, BLACK),
+    "~": (UPPER, WHITE, BLACK), "w": (LOWER, WHITE, BLACK),
     "=": (UPPER, BROWN, BLACK), ".": (LOWER, BROWN, BLACK),
-    '"': (UPPER, WHITE, BROWN), ",": (LOWER, WHITE, BROWN), "~": (UPPER, WHITE, BLACK),
     ">": (RIGHT, YELLOW, BROWN), "<": (LEFT, YELLOW, BROWN),
     ")": (RIGHT, YELLOW, BLACK), "(": (LEFT, YELLOW, BLACK),
     "]": (RIGHT, BROWN, BLACK), "[": (LEFT, BROWN, BLACK),
     "}": (RIGHT, WHITE, BROWN), "{": (LEFT, WHITE, BROWN),
+    "|": (LEFT, WHITE, BLACK),
 }
 
 
@@ -52,432 +58,342 @@ def put(cv, row, column, text):
             cv.cell(row, column + i, *LEGEND[ch])
 
 
+def stamp(cv, x0, y0, art, clear_cells=True):
+    """A pixel map; '.' leaves the pixel as it is."""
+    for j, line in enumerate(art):
+        for i, ch in enumerate(line):
+            if ch != ".":
+                if clear_cells:
+                    cv.cells.pop(((y0 + j) // 2 + 1, x0 + i + 1), None)
+                cv.set(x0 + i, y0 + j, PIX[ch])
+
+
+def through(points, x):
+    """The height of a hand-drawn line (pixel column, pixel row) at x."""
+    for (xa, ya), (xb, yb) in zip(points, points[1:]):
+        if xa <= x <= xb:
+            return round(ya + (yb - ya) * (x - xa) / (xb - xa))
+    return points[-1][1]
+
+
 # --- the sky ---------------------------------------------------------------
 
-SUN_X, SUN_Y = 65.5, 59.0  # the disc's centre, pixels
-# The disc by hand, 12 pixels wide from x 60, 20 high from y 49: Y yellow,
-# W white (whole cells only: white and yellow cannot share one), m the
-# cloud bands crossing its foot, '.' the sky.
-SUN = [
-    "....YYYY....",
-    "...YYYYYY...",
-    "..YYYYYYYY..",
-    ".YYYYYYYYYY.",
-    ".YYYYYYYYYY.",
-    "YYYYYYWWWYYY",
-    "YYYYYYWWWYYY",
-    "YYYYYWWWWWYY",
-    "YYYYYWWWWWYY",
-    "YYYYYYWWWYYY",
-    "YYYYYYWWWYYY",
-    "YYYYYYYYYYYY",
-    "mmmmmmmmmmmm",
-    "YYYYYYYYYYYY",
-    ".YYYYYYYYYY.",
-    "mmmmmmmmmmmm",
-    "..YYYYYYYY..",
-    "mmmmmmmmmmmm",
-    "...YYYYYY...",
-    "............",
-]
+# The band edges, by hand: black over blue, blue over magenta, magenta
+# over light magenta (the last only on the sun's side; it sinks behind the
+# temple).
+EDGE_BLUE = [(0, 25), (9, 23), (20, 24), (31, 22), (44, 23), (56, 21), (67, 22), (79, 20)]
+EDGE_MAGENTA = [(0, 47), (12, 45), (24, 46), (36, 43), (48, 42), (58, 40), (68, 41), (79, 43)]
+EDGE_LIGHT = [(0, 99), (42, 99), (46, 70), (52, 64), (58, 61), (66, 60), (74, 61), (79, 62)]
 
-# Thin clouds, lit from below by the low sun: row, first and last column,
-# how much lighter than the sky round them (on the ramp; their ends half
-# as much).
+SUN_COLUMN, SUN_ROW = 66, 31  # the disc's middle cell
+# The round glow about the sun, light magenta: half widths in cells for
+# each pixel row from the top of it (y 38); a whole number ends on a half
+# cell (a side half block over the sky's dark tone).
+GLOW_TOP = 38
+GLOW = [3, 4.5, 5.5, 6.5, 7, 7.5, 8, 8.5, 9, 9, 9.5, 10, 10, 10, 10.5, 10.5, 11, 11, 11, 11, 11, 11, 11, 11, 11,
+        11, 11, 11, 11, 11, 10.5, 10.5, 10, 10, 10, 9.5, 9, 9, 0]
+# The disc in whole cells (yellow and white cannot share a cell with the
+# glow): half widths per text row from row 27, and the white core's.
+SUN_HALF = {27: 2, 28: 3, 29: 4, 30: 4, 31: 4, 32: 4, 33: 4, 34: 3, 35: 2}
+CORE_HALF = {29: 1, 30: 2, 31: 2, 32: 2, 33: 1}
+
+# Cloud streaks, lit from beneath by the low sun: k black, b blue, m
+# magenta, M light magenta; (first pixel column, first pixel row, map).
 CLOUDS = [
-    (28, 51, 57, 0.5), (29, 48, 55, 0.75), (24, 72, 79, 0.5), (25, 74, 78, 0.75),
-    (33, 50, 57, 0.5), (34, 53, 58, 0.75), (34, 73, 79, 0.75), (35, 71, 79, 0.5),
-    (37, 57, 62, 0.5), (31, 75, 79, 0.5),
-    (12, 3, 17, 0.5), (13, 9, 21, 0.5), (11, 40, 52, 0.5), (14, 60, 77, 0.5), (15, 66, 74, 0.5),
-    (16, 26, 45, 0.5), (17, 31, 38, 0.5), (19, 2, 14, 0.5), (20, 51, 70, 0.5), (21, 57, 64, 0.75),
-    (22, 18, 33, 0.5), (23, 38, 47, 0.5), (18, 73, 79, 0.5), (26, 4, 12, 0.5), (10, 64, 71, 0.5),
+    # high in the blue, a long dark streak, its underside catching the glow
+    (1, 27, ["...............kkkkkkkk.......................",
+             ".........kkkkkkkkkkkkkkkkkkkk.................",
+             "....kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...........",
+             "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk....",
+             "..kkkkkmmmmmmmmmkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
+             "......mmmmmmmmmmmmmmmmmmmmkkkkkkkkmmmmmmmmm...",
+             "..................mmmmmmmmmmmmmmmmmmmmm......."]),
+    # a second high streak to the right, under the moon
+    (53, 32, ["..........kkkkk.........",
+              "....kkkkkkkkkkkkkkkk.....",
+              "kkkkkkkkkkkkkkkkkkkkkkkk.",
+              "..kkkmmmmmmkkkkkkkkkkkkkk",
+              "......mmmmmmmmmmmmmmmmm..",
+              ]),
+    # across the magenta and the top of the glow, blue, its underside
+    # light towards the sun
+    (34, 44, ["...................bbbbbbbbbb..............",
+              "..........bbbbbbbbbbbbbbbbbbbbbbbbb........",
+              "...bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb...",
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "....mmmmmmmmmmbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "..........mmmmmmmmmmmmmMMMMMMMMMMMMMMMM...."]),
+    # a short one low on the right of the sun
+    (72, 56, ["....mmmm.", ".mmmmmmmm", "mmmmmmmmm"]),
 ]
+# Thin streaks crossing the foot of the sun and its glow: pixel row,
+# first and last pixel column.
+STREAKS = [(63, 55, 76), (64, 57, 74), (67, 59, 79), (70, 53, 72)]
 
-STARS = [(5, 14, WHITE, LOWER), (6, 61, BLUE, UPPER), (8, 33, WHITE, UPPER), (9, 4, BLUE, LOWER),
-         (10, 71, WHITE, LOWER), (11, 23, BLUE, UPPER), (12, 47, WHITE, LOWER), (13, 9, WHITE, UPPER),
-         (14, 77, BLUE, LOWER), (16, 38, BLUE, UPPER), (17, 2, BLUE, LOWER), (19, 29, WHITE, LOWER),
-         (15, 56, BLUE, UPPER)]
+# Wisps of the band below drawn out just above each band edge: pixel row,
+# first and last pixel column, colour.
+WISPS = [(19, 30, 43, BLUE), (20, 25, 49, BLUE), (17, 58, 65, BLUE), (18, 54, 71, BLUE), (21, 5, 14, BLUE),
+         (22, 2, 7, BLUE), (16, 74, 78, BLUE),
+         (40, 0, 9, MAGENTA), (41, 0, 17, MAGENTA), (43, 21, 30, MAGENTA), (38, 44, 55, MAGENTA),
+         (39, 40, 60, MAGENTA), (36, 62, 70, MAGENTA), (37, 60, 76, MAGENTA), (44, 8, 14, MAGENTA),
+         (58, 44, 50, LMAGENTA), (56, 48, 53, LMAGENTA)]
 
-# The vultures, black against the glow.
-BIRDS = [
-    (44, 57, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
-              ".......#......."]),
-    (51, 48, ["#.......#", ".##.#.##.", "...###..."]),
-]
-
-# A far ruin on the dunes, black against the glow: two columns and a lintel.
-FAR_RUIN = (72, 65, ["#######", ".#...#.", ".#...#.", ".#...##", ".#...#.", ".#...#.", ".#...#.", "##..###"])
-# The far dunes' crest against the sky (pixel column, pixel row).
-CREST = [(46, 73), (50, 71), (54, 73), (59, 76), (63, 75), (68, 73), (73, 74), (77, 72), (79, 73)]
-
-
-# The strata of the dusk sky: how many pixels each column's bands sag, by hand.
-STRATA = "0000111122223333322221111000001111222233344443333222111100000111122223332221110"
-
-
-# Four soft beams up from the sun: angle in degrees (0 to the right, 90
-# straight up), half width in degrees, how far they reach in pixels.
-BEAMS = [(152, 3.0, 60), (124, 2.5, 42), (98, 2.0, 36), (63, 2.5, 30)]
-
-
-def beam(x, y):
-    dx, dy = (x - SUN_X) * 1.7, SUN_Y - y
-    r = math.hypot(dx, dy)
-    if r < 12:
-        return 0.0
-    a = math.degrees(math.atan2(dy, dx))
-    lift = 0.0
-    for at, half, reach in BEAMS:
-        if abs(a - at) < half and r < reach * 1.7:
-            lift = max(lift, 0.35 * (1 - r / (reach * 1.7)) + 0.25)
-    return lift
-
-
-def glow(x, y):
-    """The sky's level on the dusk ramp at pixel (x, y): brightening evenly
-    down to the horizon, and more round the low sun."""
-    d = math.hypot((x - SUN_X) * 0.9, (y - SUN_Y) * 1.1)
-    return min(2.6, 0.1 + (y - 20) * 0.043 + 0.9 * math.exp(-(d / 30.0) ** 2))
+# A young moon high over the sun, lit from below right, and the stars.
+MOON = (70, 10, [".....W.", "......W", "......W", "......W", ".....WW", ".....WW", "....WWW", "..WWWW.",
+                 ".WWWW..", "..WW..."])
+STARS = [(14, 8), (40, 9), (3, 17), (27, 13), (57, 11), (66, 19), (35, 19), (47, 15), (8, 12), (62, 16),
+         (22, 19), (31, 10)]
 
 
 def sky(cv):
-    """The glow in whole cells, a quarter step of the ramp at a time: a
-    tone, then the next over it in light, medium and dark shade."""
-    for row in range(7, 41):
-        for column in range(1, 80):
-            v = glow(column - 0.5, 2 * row - 1.5 - int(STRATA[column - 1]) * (1.0 if row < 30 else 0.5))
-            v = min(2.75, v + beam(column - 0.5, 2 * row - 1.5))
-            for r, c0, c1, lift in CLOUDS:
-                if r == row and c0 <= column <= c1:
-                    v = min(2.75, v + (lift / 2 if column in (c0, c1) else lift))
-            q = round(v * 4) / 4.0
-            k, f = int(q), q - int(q)
-            if q <= 0 or (q <= 0.25 and row < 9):
-                continue
-            lo, hi = DUSK[k], DUSK[min(3, k + 1)]
-            if f == 0:
-                cell = (0x20, lo, lo) if lo else None
-                under = lo
-            else:
-                cell = ({0.25: LIGHT, 0.5: MEDIUM, 0.75: DARK}[f], hi, lo)
-                under = lo if hi == LMAGENTA or f < 0.5 else hi
-            if cell:
-                cv.cell(row, column, *cell)
-            layered, cv.layered = cv.layered, False
-            cv.set(column - 1, 2 * row - 2, under)
-            cv.set(column - 1, 2 * row - 1, under)
-            cv.layered = layered
-    for row, column, colour, glyph in STARS:
-        if (row, column) not in cv.cells:  # only in the dark above the glow
-            cv.cell(row, column, glyph, colour, BLACK)
-    for j, line in enumerate(SUN):
-        for i, ch in enumerate(line):
-            if ch != ".":
-                cv.set(60 + i, 49 + j, {"Y": YELLOW, "W": WHITE, "m": MAGENTA}[ch])
+    for x in range(79):
+        eb, em, el = through(EDGE_BLUE, x), through(EDGE_MAGENTA, x), through(EDGE_LIGHT, x)
+        for y in range(8, 80):
+            colour = BLACK if y < eb else BLUE if y < em else MAGENTA if y < el else LMAGENTA
+            cv.set(x, y, colour)
+    glow_edges = []
+    for j, half in enumerate(GLOW):
+        y = GLOW_TOP + j
+        for x in range(79):
+            d = abs(x + 0.5 - (SUN_COLUMN - 0.5))
+            if d <= half - 0.5:
+                cv.set(x, y, LMAGENTA)
+            elif d <= half and y % 2 == 0 and GLOW[j + 1:j + 2] == [half]:
+                glow_edges.append((y // 2 + 1, x + 1, RIGHT if x < SUN_COLUMN else LEFT))
+    for y, a, b, colour in WISPS:
+        for x in range(a, b + 1):
+            cv.set(x, y, colour)
+    for row, column, glyph in glow_edges:
+        top, bottom = cv.cell_pixels(row, column)
+        if top == bottom and top < 8:
+            cv.cell(row, column, glyph, LMAGENTA, top)
+    for x, y in STARS:
+        if cv.get(x, y) == BLACK:  # only in the dark above the blue
+            cv.set(x, y, WHITE if (x + y) % 3 else BLUE)
+    stamp(cv, *MOON)
+    for x0, y0, art in CLOUDS:
+        stamp(cv, x0, y0, art)
+    for row, half in SUN_HALF.items():
+        for column in range(SUN_COLUMN - half, SUN_COLUMN + half + 1):
+            core = abs(column - SUN_COLUMN) <= CORE_HALF.get(row, -1)
+            for y in (2 * row - 2, 2 * row - 1):
+                cv.set(column - 1, y, WHITE if core else YELLOW)
+    for y, a, b in STREAKS:
+        for x in range(a, b + 1):
+            cv.set(x, y, MAGENTA)
     for x0, y0, art in BIRDS:
-        for j, line in enumerate(art):
-            for i, ch in enumerate(line):
-                if ch == "#":
-                    cv.set(x0 + i, y0 + j, BLACK)
+        stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
     x0, y0, art = FAR_RUIN
-    for j, line in enumerate(art):
-        for i, ch in enumerate(line):
-            if ch == "#":
-                cv.set(x0 + i, y0 + j, BLACK)
-    # The dunes: black from the crest down, a brown rim where they face the sun.
-    for (xa, ya), (xb, yb) in zip(CREST, CREST[1:]):
-        for x in range(xa, xb):
-            top = round(ya + (yb - ya) * (x - xa) / (xb - xa))
-            for y in range(top, 90):
-                cv.set(x, y, BLACK)
-            if yb > ya:
-                cv.set(x, top, BROWN)
+    stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
+    # the dunes under the glow, black against it
+    for x in range(48, 79):
+        for y in range(through(DUNES, x), 112):
+            cv.set(x, y, BLACK)
+
+
+
+# Two vultures wheeling over the ruin, black against the glow.
+BIRDS = [
+    (46, 53, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
+              ".......#......."]),
+    (70, 50, ["#.......#", ".##.#.##.", "...###..."]),
+]
+# A far ruin on the dunes, black against the glow: two columns, the
+# lintel broken off over the shorter one.
+FAR_RUIN = (71, 64, ["#####..", ".#.....", ".#.....", ".#...#.", ".#...#.", ".#...#.", ".#...#.",
+                     "##..###"])
+DUNES = [(48, 75), (53, 73), (58, 72), (63, 73), (68, 75), (72, 73), (76, 72), (79, 73)]
+
 
 
 # --- the temple ---------------------------------------------------------------
 
-AXIS = 24.0
-APEX_Y, BASE_Y = 50, 66
+AXIS = 25.0               # pixel x of the roof's ridge
+APEX_Y, BASE_Y = 48, 64   # the raking cornice's top at the ridge and at the ends
+FRONT_X0, FRONT_X1 = 0, 50
 
 
 def rake_y(x):
-    return APEX_Y + abs(x + 0.5 - AXIS) * (BASE_Y - APEX_Y) / (AXIS + 0.5)
-
-
-# The pediment's sculpture, pixel maps lit from the right (y yellow, w
-# white, k the shadow it throws on the tympanum): a standing god in the
-# middle, a figure kneeling to him, one with a staff, two reclining in the
-# corners. (first pixel column, first pixel row, map)
-FIGURES = [
-    (22, 55, ["..yw.", "..yw.", "..kw.", ".yyyw", "y.yyw", "y.yyw", "..yyw", ".kyyw", "kyyyw", "kyyyw",
-              "k.y.w"]),
-    (15, 60, ["...yw", "...yw", ".yyyk", "kyyyw", "kyy.w", "kyyyw"]),
-    (29, 58, ["w.yw.", "w.yw.", "wkyyw", "wkyyw", "w.yyw", "wkyyw", "wkyy.", "wk.y."]),
-    (9, 63, ["...yw.", ".kyyyw", "kyyyyw"]),
-    (35, 63, [".wy...", "kyyyy.", "kyyyyk"]),
-]
+    return APEX_Y + abs(x + 0.5 - AXIS) * (BASE_Y - APEX_Y) / (AXIS - FRONT_X0)
 
 
 def pediment(cv):
-    """The raking cornices lit along their top, a shadow under them, the
-    tympanum set back in shade, lighter towards the sun; a black line
-    parts it from the sky."""
-    levels = {}
-    for y in range(APEX_Y - 1, BASE_Y):
-        for x in range(48):
-            e = y + 0.5 - rake_y(x)
-            if e < -0.2:
+    """Raking cornices lit along their top (white on the sun's side), their
+    brown face, a black line of shadow under them, and the tympanum set
+    back in brown, warming towards the right."""
+    for x in range(FRONT_X0, FRONT_X1):
+        top = round(rake_y(x))
+        right = x + 0.5 > AXIS
+        for y in range(top, BASE_Y):
+            e = y - top
+            colour = (WHITE if right else YELLOW) if e == 0 else BLACK if e == 3 else BROWN
+            cv.set(x, y, colour)
+    # The tympanum's warmth: light shade, then medium, towards the sun,
+    # only in cells the field fills whole.
+    for row in range(26, 33):
+        for column in range(1, 51):
+            x = column - 1
+            y0 = 2 * row - 2
+            if y0 < round(rake_y(x)) + 4:
                 continue
-            right = x + 0.5 > AXIS
-            if e < 1.3:
-                v = 2.0 if right else 1.75
-            elif e < 2.6:
-                v = 1.3 if right else 1.0
-            elif e < 3.6:
-                v = 0.0
-            else:
-                v = 0.8 + 0.35 * (x / 47.0) + 0.15 * (y - APEX_Y) / (BASE_Y - APEX_Y)
-            levels[(x, y)] = v
-    for x, y in levels:
-        cv.cells.pop((y // 2 + 1, x + 1), None)
-    blend(cv, levels, GOLD)
-    for x in range(48):
-        top = math.ceil(rake_y(x) - 0.7)
-        cv.set(x, top - 1, BLACK)
-        if x + 0.5 > AXIS and x % 7 != 3:
-            cv.set(x, top, WHITE if cv.get(x, top) == YELLOW else cv.get(x, top))
-    for x0, y0, art in FIGURES:
-        for j, line in enumerate(art):
-            for i, ch in enumerate(line):
-                c = {"y": YELLOW, "w": WHITE, "k": BLACK}.get(ch)
-                if c is not None:
-                    cv.set(x0 + i, y0 + j, c)
-    for x, y, c in ((23, 48, BROWN), (24, 48, YELLOW), (23, 49, BROWN), (24, 49, WHITE), (25, 49, YELLOW)):
-        cv.set(x, y, c)
+            if column >= 44:
+                put(cv, row, column, "2")
+            elif column >= 37:
+                put(cv, row, column, "1")
 
 
-# The entablature, columns 1 to 48: cornice (34-35), dentils (36), frieze
-# (37-39, triglyphs and metopes drawn over it), taenia (40), architrave
-# (41-42), the soffit's shadow (43). The right end broke away.
+# The entablature, columns 1 to 51, rows 33 to 38: the cornice lit along
+# its top (33), its shadow (34), the frieze with its triglyphs (35-36),
+# the architrave lit along its top (37) over its shadow (38). The corner
+# at the right faces the sun.
 ENTABLATURE = {
-    34: "=^^^^^^^.^^^^^=^^^^^^^^^^-^^^^^^^^^=^^^^\"^^\"\"^^\"=",
-    35: "BBBB.BBBBBB1BBBBBBBcBBBBBBB1BBBBB.BBBBB2BB12B33>",
-    36: " ._ ._ ._ ._  _ ._ .. ._ ._ ._ .  ._ __ ._ ._ __",
-    37: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB>)",
-    38: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB3(",
-    39: "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.",
-    40: "^^^-^^^^^^^^^^=^^^^^^^^^^^^^^^^^^^=^^^^^^^\"^^\"\"^-",
-    41: "BB1BB]BBBBBBBB]B1BBBB2B]BBBB1BBB]BBBBB2BB]B21B3(",
-    42: "B.BBB]BB1BBBBB]BBBBBBBB[BBB1BBB2]B1BBB2BB]BB3B2 ",
-    43: "==.==.====c=.=.===c==.==.====.===c=.===.==c=== ",
+    33: "^" * 44 + '"""""""',
+    34: "=" * 50,
+    35: "B" * 49 + "Y ",
+    36: "B" * 49 + "Y ",
+    37: "^" * 45 + '"""""',
+    38: "=" * 49 + "- ",
 }
-
-FRONT = [3, 12, 21, 30, 39]  # each shaft's first text column; shafts are 7 wide
-CRACKED, SNAPPED = 58, 70
-
-# Triglyphs: three rows of three cells over the axis of each front column.
-TRIGLYPHS = [["]))", "]))", "]))"], ["]))", "]))", "]._"], ["])(", "]))", "]))"],
-             ["]))", "]b)", "]))"], ["])}", "]))", "]))"]]
-
-# Metopes, six cells by three between the triglyphs, each its own relief
-# lit from the right.
-METOPES = [
-    ["B1vv1B", "B<YW>B", "B1^^1B"],  # a rosette
-    ["BB.vBB", "B1<Y>B", "BB[)1B"],  # a standing figure
-    ["BB^\"BB", "B>YY<B", "BB^^1B"],  # an amphora
-    ["1= .B2", "[  ]22", "B._ 13"],  # its corner broken away, near the fallen end
-]
-
-
-# The low sun rakes the front from the right: each band brightens towards
-# the broken end in stages, the letter a band is drawn in standing for its
-# ramp; where two stages meet, the step falls a little differently on
-# each row.
-RAKE = {
-    "^": ["=", "^", "^", "^", "\""],
-    "B": ["B", "B", "1", "2", "3"],
-}
-
-
-def raked(text, row, width=48):
-    out = []
-    for i, ch in enumerate(text):
-        if ch in RAKE:
-            ramp = RAKE[ch]
-            k = min(len(ramp) - 1, max(0, (i + (row * 5) % 3 - 1) * len(ramp) // width))
-            ch = ramp[k]
-        out.append(ch)
-    return "".join(out)
+FRONT = [2, 12, 22, 32, 42]  # each shaft's first text column
+# Triglyphs, two rows of three cells, over each column and each bay; each
+# worn its own way at the top.
+TRIGLYPH = "]))"
 
 
 def entablature(cv):
     for row, text in ENTABLATURE.items():
-        put(cv, row, 1, text if 37 <= row <= 39 else raked(text, row))
-    for n, s in enumerate(FRONT):
-        for j, text in enumerate(TRIGLYPHS[n]):
-            put(cv, 37 + j, s + 2, text)
-    for n, s in enumerate(FRONT[:-1]):
-        for j, text in enumerate(METOPES[n]):
-            put(cv, 37 + j, s + 5, text)
+        put(cv, row, 1, text)
+    for s in FRONT:
+        for middle in (s + 3, s + 8):
+            if middle + 2 <= 50:
+                put(cv, 35, middle - 1, TRIGLYPH)
+                put(cv, 36, middle - 1, TRIGLYPH)
 
 
-# Capitals: abacus (44), echinus (45), necking (46), from the column before
-# the shaft; then the shaft in two parts (rows 47-51, 52-55); then the
-# torus (56) and the plinth (57). Each column its own.
+# The shaft, lit from the right: its shade edge, brown, light and dark
+# shade of yellow, yellow, the highlight a cell in from the lit edge.
+SHAFT = "]B13YW("
+# Each column's capital: abacus (39, its corners chipped on two of them),
+# echinus (40), from the cell before the shaft; then the shaft's lowest
+# drum (52-55), broken at an edge on two of them.
 COLUMNS_ART = {
-    3: ["]^^^^^^\"(", " =BB23Y- ", " ]B12Y( ", "]Ba2YW(", "]B12YW(", "]B12Y3)", "=^^^^^^\"-"],
-    12: ["]^^=^^^^(", " =B123Y- ", " ]B1B3( ", "]B1B3Y(", "]B1]3Y(", "]BB23Y(", "=^^^^^^^-"],
-    21: ["]^^^^^\"\"(", " =BB2YY- ", " ]B12Y) ", "]B123W)", "[B123W)", "]B1123(", "=^^^=^^\"-"],
-    30: ["]^^^^^^^)", " =B23Y3- ", " ]1B2Y( ", "]1B2YY(", "]1B2Y3(", "]B12YY(", "=^^^^^\"^-"],
-    39: ["]^^^^\"\"^(", " =BB3YY- ", " ]B2B3( ", "]B2B3W(", "]B2B3W)", "]B223W(", "=^^^^\"^^-"],
-    CRACKED: ["]^^=^^^\"(", " =B]3YY- ", " ]B]2Y( ", "]B]23Y(", "]B1]3Y(", "]B1]2Y)", "=^^^=^\"^-"],
-    SNAPPED: [None, None, None, "]B12Y3(", "]BB2YW(", "]B122W(", "=^^^^^\"^-"],
+    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT],
+    12: ["v^^^^^^\"^", "=BB13YWY-", " ]13YW("],
+    22: ["^^^^^^\"\"_", "=BB13YWY-", SHAFT],
+    32: ["^^^^^^^\"\"", "=BB13YWY-", "]B13YW "],
+    42: ["^^^^^^\"\"\"", "=BB13YWY-", SHAFT],
 }
-
-# What shows between the front's shafts: the cella wall in its shade, the
-# door (columns 28-29) black; rows 47-51, then 52-55.
-BAYS = {1: ("a ", "aa"), 10: ("  ", "a "), 19: (" a", "aa"), 28: ("  ", "  "), 37: ("a ", " a"),
-        46: ("a  ", "aa ")}
 
 
 def colonnade(cv):
-    for row in range(44, 47):
-        put(cv, row, 1, " " * 48)  # the porch under the soffit, in black shade
-    for column, (upper, lower) in BAYS.items():
-        for row in range(47, 52):
-            put(cv, row, column, upper)
-        for row in range(52, 56):
-            put(cv, row, column, lower)
+    for row in range(39, 56):
+        put(cv, row, 1, " " * 51)  # the porch in its shade
     for s, art in COLUMNS_ART.items():
-        if art[0]:
-            put(cv, 44, s - 1, art[0])
-            put(cv, 45, s - 1, art[1])
-            put(cv, 46, s - 1, art[2])
-        for row in range(47, 52):
-            put(cv, row, s, art[3])
+        put(cv, 39, s - 1, art[0])
+        put(cv, 40, s - 1, art[1])
+        for row in range(41, 52):
+            put(cv, row, s, SHAFT)
         for row in range(52, 56):
-            put(cv, row, s, art[4])
-        put(cv, 56, s - 1, " " + art[5] + " ")
-        put(cv, 57, s - 1, art[6])
-    # The snapped shaft's break, jagged and lit where it faces up.
-    put(cv, 45, SNAPPED, "  ._   ")
-    put(cv, 46, SNAPPED, "].vY,_(")
-    # A block of the fallen architrave at the foot of the ruin, its top lit.
-    put(cv, 56, 49, ".______")
-    put(cv, 57, 49, "[B1B23(")
-    # The cracked column: the crack through the capital and the base.
-    put(cv, 56, CRACKED + 2, "]")
+            put(cv, row, s, art[2])
+
+
+# The ruin: two snapped shafts on the platform, their breaks lit where
+# they face up: (first column, rows of the break from the top).
+RUIN = [
+    (55, 43, ["   _wW ", " ^^3YW("]),
+    (66, 45, ["  _3_  ", " ^13YW("]),
+]
+
+
+def ruin(cv):
+    for s, top, art in RUIN:
+        for j, text in enumerate(art):
+            put(cv, top + j, s, text)
+        for row in range(top + len(art), 56):
+            put(cv, row, s, SHAFT)
 
 
 # --- the ground ---------------------------------------------------------------
 
-# The steps: two, each a lit tread two pixels deep (white at the sunny
-# end), the black line under its nose and a brown riser. The low sun
-# throws each column's shadow left across them, further on the lower step:
-# (first, last pixel column) per tread, brown on a tread, black on a riser.
-SHADOWS = [
-    [(0, 3), (9, 12), (18, 22), (27, 30), (35, 39), (54, 58), (66, 68)],
-    [(-3, 0), (5, 10), (14, 17), (22, 26), (31, 36), (50, 54), (62, 64)],
-]
-# The joints between the steps' blocks, laid without regard to the columns.
-JOINTS = [[4, 11, 17, 26, 31, 40, 46, 53, 61, 67, 72], [2, 8, 15, 22, 29, 35, 43, 50, 57, 64, 70, 76]]
+# Three steps, each a lit tread (56, 58, 60) over a brown riser with the
+# black line of shade under the nose (57, 59, 61). The sun, low on the
+# right, throws each column's shadow left along the top tread only: the
+# shadows' first and last columns; their ends are half cells.
+SHADOW_SPANS = [(1, 1), (8, 11), (18, 21), (28, 31), (38, 41), (51, 54), (62, 65)]
 
 
 def steps(cv):
-    """Three steps in whole cells: a lit tread (58, 60, 62; white at the
-    sunny end), then its riser with the black line under the nose (59,
-    61). The shadows lie on the treads in light shade, their ends on half
-    cells, and blacken the risers under them."""
-    for k, row in enumerate((58, 60, 62)):
-        spans = SHADOWS[min(k, 1)] if k < 2 else [(a - 3, b - 3) for a, b in SHADOWS[1]]
-        joints = JOINTS[k % 2]
+    for row in (56, 58, 60):
         for column in range(1, 80):
-            x = column - 1
-            shade = any(a <= x <= b for a, b in spans)
-            starts = any(x == a - 1 for a, b in spans)
-            ends = any(x == b + 1 for a, b in spans)
-            tread = "1" if shade else "<" if starts else ">" if ends else "W" if x > 74 - k else "Y"
-            cv.cells.pop((row, column), None)
-            cv.cell(row, column, *LEGEND[tread])
-            if row < 62:
-                riser = " " if shade or x in joints else "."
-                cv.cell(row + 1, column, *LEGEND[riser])
-    # Wear on the treads: chips in shade, glints where the edge catches the sun.
-    for row, column, text in ((58, 7, "3"), (58, 17, "W"), (58, 25, "3"), (58, 34, "W"), (58, 42, "3"),
-                              (58, 46, "W"), (58, 63, "3"), (60, 3, "W"), (60, 13, "3"), (60, 29, "W"),
-                              (60, 40, "3"), (60, 47, "W"), (60, 60, "3"), (62, 9, "3"), (62, 26, "W"),
-                              (62, 38, "3"), (62, 55, "W")):
-        put(cv, row, column, text)
-    # Where the top step broke under the ruin, and blocks fallen from it.
-    for row, column, text in ((58, 49, "  .1 "), (59, 49, "    "), (58, 75, "  ._"), (59, 76, "   "),
-                              (60, 19, "2"), (59, 56, "_"), (61, 66, " "), (60, 36, "W")):
-        put(cv, row, column, text)
+            shade = row == 56 and any(a <= column <= b for a, b in SHADOW_SPANS)
+            if shade:
+                ch = "B"
+            elif row == 56 and any(column == a - 1 for a, b in SHADOW_SPANS):
+                ch = "<"
+            elif row == 56 and any(column == b + 1 for a, b in SHADOW_SPANS):
+                ch = ">"
+            else:
+                ch = "Y"
+            put(cv, row, column, ch)
+            put(cv, row + 1, column, ".")
 
 
-# The sand in front, rows 63-66, with the drift over the last step's left
-# end (62): dusk shade, thin lit crests of wind ripples; row 63 holds the
-# last riser where the sand lies against it.
-SAND = {
-    62: "3YY3.",
-    63: "YY3vv.vvvv33vvvv.vvvvv33Yvvvv.vvv3vvv33vvvvv..vvvv3vvvvv3Y3vvvv.vvvvv33vvvv3YYW",
-    64: "33^^^^^33333333^^^^^^3333333333^^^^^33333333333^^^^^^^3333333333^^^^33333333YY3",
-    65: "33333333^^^^^^333333333333^^^^^33333333333^^^^^^33333333333^^^^^^33333^^^^333Y3",
-    66: "222^^^^22222222222^^^^^^^2222222222^^^^^22222222222^^^^^^22222222^^^^^222222333",
-}
+# The sand: brown, with a few long ripples lit on their sunward side
+# (pixel row, first and last pixel column).
+# (pixel row of the crest, first and last pixel column; the ends droop a
+# pixel)
+RIPPLES = [(124, 2, 13), (127, 32, 44), (130, 36, 47), (124, 45, 53), (127, 74, 78), (130, 1, 6)]
 
 
-def ground(cv):
-    steps(cv)
-    for row, text in SAND.items():
-        for i, ch in enumerate(text[:79]):
-            cv.cells.pop((row, i + 1), None)
-            cv.cell(row, i + 1, *LEGEND[ch])
+def sand(cv):
+    for y in range(122, 132):
+        for x in range(79):
+            cv.set(x, y, BROWN)
+    for x in range(79):
+        cv.set(x, 122, BLACK)  # the last riser's foot in its own shade
+    for y, a, b in RIPPLES:
+        for x in range(a, b + 1):
+            droop = 1 if x - a < 3 or b - x < 3 else 0
+            cv.set(x, y + droop, YELLOW)
 
 
-# The fallen drum, rolled off the ruin onto the foot of the steps, its
-# bedding face turned to us: the dowel hole in its middle, lit from the
-# right, the shade side brown, a black rim; 15 pixels wide, 14 high.
-# White only in whole cells (white and yellow cannot share one).
-DRUM = [
-    "......kkkkkk...",
-    "....kkbyyyyykk.",
-    "...kbbyyyyywwk.",
-    "..kbbyyyyyywwyk",
-    "..kbyyyyyyywwwk",
-    ".kbbyyyyyyywwwk",
-    ".kbbyyyykyyywwk",
-    ".kbbyyyyyyyywwk",
-    ".kbbbyyyyyyyyyk",
-    ".kkbbyyyyyyyyk.",
-    "..kbbbyyyyyyyk.",
-    "..kkbbbbyyyyk..",
-    "...kkbbbbbbk...",
-    ".....kkkkkk....",
-]
-# Its shadow on the sand and the step, to the left: (pixel row, first, last).
-DRUM_SHADOW = [(126, 61, 63), (127, 60, 63), (128, 58, 63), (129, 56, 64), (130, 55, 66), (131, 56, 67)]
+# A drum of a fallen column lying on the sand: its side lit along the top,
+# brown below, and its end, turned to the sun, white, with the dowel hole;
+# a black rim parts it from the sand; its shadow falls to the left.
+DRUM = (58, 124, [
+    "...kkkkkkkkkk...",
+    "..kYYYYYYYYYkWk.",
+    ".kYYYYYYYYYkWWWk",
+    ".kBBBBBBBBBkWkWk",
+    ".kBBBBBBBBBkWWWk",
+    ".kBBBBBBBBBkWWWk",
+    "..kkkkkkkkkkWWk.",
+    "....kkkkkkkkkk..",
+])
+DRUM_SHADOW = [(130, 53, 60), (131, 50, 62)]
+
+
+# A block fallen onto the sand, tilted: its top lit, its face brown, its
+# end to the sun white, a black rim; its shadow to the left.
+BLOCK = (20, 123, [
+    "......kkk.",
+    "...kkkYYWk",
+    ".kkYYYYYWk",
+    ".kYYYYBBWk",
+    ".kYBBBBBWk",
+    ".kBBBBBBWk",
+    ".kBBBBBBWk",
+    "..kkkkkkk.",
+])
+BLOCK_SHADOW = [(128, 16, 21), (129, 13, 21), (130, 10, 21), (131, 8, 20)]
 
 
 def fallen_drum(cv):
-    x0, y0 = 62, 118
-    for y, a, b in DRUM_SHADOW:
+    for y, a, b in DRUM_SHADOW + BLOCK_SHADOW:
         for x in range(a, b + 1):
-            cv.cells.pop((y // 2 + 1, x + 1), None)
-            cv.set(x, y, BLACK if x > a + 1 else BROWN)
-    for j, line in enumerate(DRUM):
-        for i, ch in enumerate(line):
-            c = {"y": YELLOW, "w": WHITE, "k": BLACK, "b": BROWN}.get(ch)
-            if c is not None:
-                cv.cells.pop(((y0 + j) // 2 + 1, x0 + i + 1), None)
-                cv.set(x0 + i, y0 + j, c)
-    # Cells the drum's edge cuts in the sand keep the sand's lit half.
-    for j, line in enumerate(DRUM):
-        for i, ch in enumerate(line):
-            if ch == ".":
-                y = y0 + j
-                other = y + 1 if y % 2 == 0 else y - 1
-                if (other - y0) in range(len(DRUM)) and DRUM[other - y0][i] != "." and y >= 124:
-                    cv.set(x0 + i, y, YELLOW)
+            cv.set(x, y, BLACK)
+    stamp(cv, *DRUM)
+    stamp(cv, *BLOCK)
 
 
 def caption(cv):
@@ -491,7 +407,9 @@ def main():
     pediment(cv)
     entablature(cv)
     colonnade(cv)
-    ground(cv)
+    ruin(cv)
+    steps(cv)
+    sand(cv)
     fallen_drum(cv)
     for row in range(40, 43):
         for column in range(52, 80):

@@ -4,18 +4,22 @@ on a block of stone.
 Drawn by hand as pixel maps (80 columns, two pixels per text row): SKULL holds
 the horns and the skull, one letter per half-block pixel, LEDGE the stone
 block and the ground line. Light falls from the upper left. The bone is the
-grey ramp (white top, light grey, a dark grey core shadow on the right,
-black for outlines and hollows); the horns are the same ramp held darker,
-parted from the skull by black; the eyes are the ice ramp (blue, cyan,
-light cyan, white); the splash is the fire ramp, a light red heart in red,
-its rim one dark and one light shade into the black. The teeth are given
-cell by cell (UPPER_TEETH, MOUTH_TIPS, LOWER_TEETH) so that their edges and
-the gaps between them can be half columns.
+grey ramp: the crown lit as a dome (a round white highlight, light grey
+round it, the dark grey core shadow curving round the right, a light grey
+rim light inside the right outline), black for outlines and hollows. The
+horns are the same ramp, parted from the skull by black: each tapers from
+its root to a one-pixel point, its ridges bowed across it (a groove, its
+lip lighter), the right one darker as it turns from the light. The eyes are
+the ice ramp (blue, cyan, light cyan, white); the splash is the fire ramp, a
+light red heart in red, the red hard-edged against the black with spikes,
+drips and droplets. The mouth is given cell by cell (MOUTH) so that the
+teeth's edges, the gaps between them and the jaw's sides can be half
+columns.
 
 The picture runs from row 6 to 57 (end row 58); the key-wait frame is rows
-9-58, on EGA 16-58: the horn tips stand on row 16 (pixel row 30). Rows 6-8
-hold only a few embers above the splash, so the first record stays light.
-The caption stands alone on row 52, columns 3-29, on black.
+9-58, on EGA 16-58: the horn tips stand on row 16 (pixel rows 31-32), so
+the horns are whole on both. Rows 6-8 hold only a few embers above the
+splash, so the first record stays light. The caption stands alone on row 52, columns 3-29, on black.
 """
 
 import math
@@ -32,117 +36,122 @@ PALETTE = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED, "R": LRED,
 SKULL_Y0 = 28
 SKULL = [
     ".............................................................................",  # 28
-    "......g......................................................................",  # 29
-    ".....wd.................................................................g....",  # 30
-    ".....wgd..........................kkkkkkkkkk............................gd...",  # 31
-    "....wgdd.......................kkkgwwwwgggddkkk........................ggd...",  # 32
-    "....wggd.....................kkwgwwwwwwggggddddkk......................gdd...",  # 33
-    "....dddd...................kkwgwwwwwwwwgggggdddddkk....................ggdd..",  # 34
-    "...wwgdd..................kwwgwwwwwwwwwwggggdddddddk..................ggddd..",  # 35
-    "...wggddd................kwggwwwwwwwwwwwggggddddddddk.................ddddd..",  # 36
-    "...wgggdd................kwgwwwwwwwwwwwwggggdddddddddk................wggddd.",  # 37
-    "..wwggddd...............kggwwwwwwwwwwwwwggggddddddddddk..............gggdddd.",  # 38
-    "..wgggdddd.............kgwwwwwwwwwwwwwwwggggddddddddddkk.............gggdddd.",  # 39
-    "..dddddddd..........kkkkgwwwwwwwwwwwwwwwggggdddddddddddkk............gggdddd.",  # 40
-    ".wwgggdddd........kkwwgkgwwwwwwwwwwwwwwwggggdddddddddddkgkk.........dddddddd.",  # 41
-    ".wggggddddd.....kkwwggkgwwwwwwwwwwwwwwwgggggdddddddddddkgggkk.......wgggdddd.",  # 42
-    ".wgggggdddd...kkwdwgggkwwwwwwwwwwwwwwwwgggggddddddddddddkggggkk....ggggddddd.",  # 43
-    ".wggggggdddd..wwgkggggkwwwwwwwwwwwwwwwwggggggggdddddddddkggggdgk..gggggddddd.",  # 44
-    ".wggggggdddwwdwggkggggkgwwwwwwwwwwwwwwgggggggggdddddddddkggggkggggggggggdddd.",  # 45
-    "..wgggggdddggkgggkgggdkgwwwwwwwwwwwwwwggggggggddddddddddkggggkggggggggdddddd.",  # 46
-    "..dggggddddggkgggkgdddkgwwwwwwwwwwwwwgggggggggddddddddddkddggkgggggggddddddd.",  # 47
-    "...dgggddddggkggdkddddkggwwwwwwwwwwwggggggggggddddddddddkddddkggggddddddddd..",  # 48
-    "....dddgdddddkdddkddddkggwwwwwwwwwwwgggggggggdddddddddddkddddkdggdddddddddd..",  # 49
-    ".....ddddddddkdddkddddkgggwwwwwwwwgggggggggggdddddddddddkddddkdddddddddddd...",  # 50
-    "......dddddddkdddkddddkgggwwwwwwwgggggggggggddddddddddddkddddkdddddddddddd...",  # 51
-    ".......ddddddkdddkddddkgggwwwwwwwwwwgggggggggggggggdddddkddddkddddddddddd....",  # 52
-    "........dddddkdddkddddkggggwwwwwwwwwwggggggggggggggdddddkddddkdddddddddd.....",  # 53
-    ".........ddddkdddkdddddkgggggggggggggggggggddddddddddddkdddddkddddddddd......",  # 54
-    "..........dddkdddkdddkkkggddgkkkgggdgggdgdddddddkkkddddkkkdddkddddddd........",  # 55
-    "............dkdddkdkk.k.kggdkkkkdddggggdddddddkkkkkdddk...kkdkddddd..........",  # 56
-    "..............kkkkk.....kwwkkkkkkkddgggggggddkkkkkkkddk.....kkkkd............",  # 57
-    "........................kwwkkkkkkdddggggggddkkkkkkkkddk......................",  # 58
-    ".......................kwwwkkkkbkkkkkgggggkkkkbkkkkkdddk.....................",  # 59
-    ".......................kwwwkkkbcbkkkkgggggkkkbcbkkkkdddk.....................",  # 60
-    "......................kwwwwkkbcCcbkkkgggggkkbcCcbkkkddddk....................",  # 61
-    "......................kwwwwkbcCwCcbkkgggggkbcCwCcbkkddddk....................",  # 62
-    "......................kwwwwkbcCwCcbkkgggggkkbcCcbkkkddddk....................",  # 63
-    "......................kwwwwkkbcCcbkkkgggggkkkbcbkkgggdddk....................",  # 64
-    "......................kwwwwkkkbcbkkdgggggggkkkbkkkgggdddk....................",  # 65
-    "......................kwwwwwkkkbkkddgggggggkkkkkkggdddddk....................",  # 66
-    "......................kgwwwwwkkkkdkgggggggggkkkkkdddddddk....................",  # 67
-    ".......................kgwwwwwkkkkggggggggggdkkkkddddddk.....................",  # 68
-    ".......................kgwwwwwwwggggggkkggggggggdddddddk.....................",  # 69
-    "........................kggwwgggggggdkkkkwgdddddddddddk......................",  # 70
-    ".........................kggdddgggggdkkkkkwddddddddddk.......................",  # 71
-    "..........................kdddddgggdkkkkkkgddddddkddk........................",  # 72
-    "..........................kgddddgggdkkkkkkkgddddkkddk........................",  # 73
-    "...........................kdddgggdkkkkkkkkgdddkkddk.........................",  # 74
-    "...........................kgddgggdkkkkkkkkkgddkkddk.........................",  # 75
+    ".............................................................................",  # 29
+    ".............................................................................",  # 30
+    "........g.........................kkkkkkkkkk.................................",  # 31
+    ".......gd......................kkkgwwwwggdddkkk.......................g......",  # 32
+    "......wgd....................kkggwwwwwwwggdddddkk.....................gd.....",  # 33
+    ".....wggd..................kkggwwwwwwwwwwggddddddkk...................ggd....",  # 34
+    "....gwwgd.................kgggwwwwwwwwwwwgggdddddddk..................gddd...",  # 35
+    "....gwgdk................kgggwwwwwwwwwwwwwgggdddddddk.................gdddd..",  # 36
+    "...gwwggd................kggwwwwwwwwwwwwwwgggddddddddk...............ggddkd..",  # 37
+    "..gwwggd................kgggwwwwwwwwwwwwwwggggdddddddgk..............ggddddd.",  # 38
+    "..gwwgdk...............kgggwwwwwwwwwwwwwwwggggdddddddgkk............ggdddddd.",  # 39
+    ".gwwgggd..............kkgggwwwwwwwwwwwwwwggggggdddddddgkkkkk........ggdddddkd",  # 40
+    ".gwwggggd..........kkkgkgggwwwwwwwwwwwwwwggggggdddddddgkkgggkk......ggggddddd",  # 41
+    ".gwwggggdd.....kkkkgggkggggwwwwwwwwwwwwwgggggggdddddddgkkwwwggdg....ggddddddd",  # 42
+    ".gwwgggggd....gggdgwwwkwgggwwwwwwwwwwwwwgggggggddddddddgkgggwgdgggdgdgddddddd",  # 43
+    ".gwggggggdggdgwwwdwwwwkwgggwwwwwwwwwwwwggggggggddddddddgkdddgggdggdggdddddddd",  # 44
+    ".ggwgggdddwwdwgwdwwgggkgggggwwwwwwwwwwggggggggdddddddddgkddddddkgggdgdkkddddd",  # 45
+    "...ggddgddgdggggdgggggkgggggwwwwwwwwwgggggggggdddddddddgkddddddkgddkgdddkkdd.",  # 46
+    "....dgddddgdggggdgggggkgggggwwwwwwwwgggggggggddddddddddgkddddddkgddkgdddddd..",  # 47
+    "......ddddgdggggdggdddkggggggwwwwwwggggggggggddddddddddgkddddddkgddkgdddd....",  # 48
+    ".......dddgdggddkgddddkgggggggwwwwggggggggggdddddddddddgkddddddkgddkgddd.....",  # 49
+    "........dddkgdddkgddddkgggggggwwwgggggggggggdddddddddddgkdddddkgddkgdd.......",  # 50
+    "..........ddkgddkgddddkggggggggwggggggggggggdddddddddddgkdddddkgddkgd........",  # 51
+    "............ddddkgddddkgggwwwwwwwwwwgggggggggggggggddddgkdddddkgddd..........",  # 52
+    "..............dddkgdddkggggwwwwwwwwwwggggggggggggggddddgkdddddkgd............",  # 53
+    "...............kdkgdddkkgggggggggggggggggggdddddddddddgkkdddddd..............",  # 54
+    "................kkddddkkggddgkkkgggdgggdgdddddddkkkdddgkkdddkk...............",  # 55
+    "..................kkkkk.kggdkkkkdddggggdddddddkkkkkddgk..kkk.................",  # 56
+    "........................kwwkkkkkkkddgggggggddkkkkkkkdgk......................",  # 57
+    "........................kwwkkkkkkdddggggggddkkkkkkkkdgk......................",  # 58
+    ".......................kwwwkkkkbkkkkkgggggkkkkbkkkkkddgk.....................",  # 59
+    ".......................kwwwkkkbcbkkkkgggggkkkbcbkkkkddgk.....................",  # 60
+    "......................kwwwwkkbcCcbkkkgggggkkbcCcbkkkdddgk....................",  # 61
+    "......................kwwwwkbcCwCcbkkgggggkbcCwCcbkkdddgk....................",  # 62
+    "......................kwwwwkbcCwCcbkkgggggkkbcCcbkkkdddgk....................",  # 63
+    "......................kwwwwkkbcCcbkkkgggggkkkbcbkkgggddgk....................",  # 64
+    "......................kwwwwkkkbcbkkdgggggggkkkbkkkgggddgk....................",  # 65
+    "......................kwwwwwkkkbkkddgggggggkkkkkkggddddgk....................",  # 66
+    "......................kgwwwwwkkkkdkgggggggggkkkkkddddddgk....................",  # 67
+    ".......................kgwwwwwkkkkggggggggggdkkkkdddddgk.....................",  # 68
+    ".......................kgwwwwwwwggggggkkggggggggddddddgk.....................",  # 69
+    "........................kggwwgggggggdkkkkwgddddddddddgk......................",  # 70
+    ".........................kggdddgggggdkkkkkwdddddddddgk.......................",  # 71
+    "..........................kdddddgggdkkkkkkgddddddkdgk........................",  # 72
+    "..........................kgddddgggdkkkkkkkgddddkkdgk........................",  # 73
+    "...........................kdddgggdkkkkkkkkgdddkkdgk.........................",  # 74
+    "...........................kgddgggdkkkkkkkkkgddkkdgk.........................",  # 75
     "...........................kggggggdkkkkdkkkgdddddddk.........................",  # 76
     "...........................kgggggggdkkkdkkkddddddddk.........................",  # 77
     "...........................kggggggggkkggkkdddddddddk.........................",  # 78
     "...........................kgggggggggkggkgdddddddddk.........................",  # 79
     "...........................kgddddddddddddddddddddddk.........................",  # 80
     "...........................kgkkkkkkkkkkkkkkkkkkkkkdk.........................",  # 81
-    "...........................kkggggggggggggdddddddddkk.........................",  # 82
-    "...........................kkggggggggggggdddddddddkk.........................",  # 83
-    "...........................kkggggggggggggdddddddddkk.........................",  # 84
-    "...........................kkggggggggggggdddddddddkk.........................",  # 85
-    "...........................kkggggggggggggdddddddddkk.........................",  # 86
-    "..........................kkkggggggggggggdddddddddkkk........................",  # 87
-    "..........................kkkggggggggggggdddddddddkkk........................",  # 88
-    "..........................kgkggggggggggggdddddddddkdk........................",  # 89
-    "..........................kgkggggggggggggdddddddddkdk........................",  # 90
-    "..........................kgkggggggggggggdddddddddkdk........................",  # 91
-    "..........................kgkggggggggggggdddddddddkdk........................",  # 92
-    "...........................kkgggggggggggddddddddddkk.........................",  # 93
-    "...........................kgkkkkkkkkkkkkkkkkkkkkkdk.........................",  # 94
-    "............................kgddddddddddddddddddddk..........................",  # 95
-    "............................kwwgggggggggddddddddddk..........................",  # 96
-    ".............................kwwggggggggdddddddddk...........................",  # 97
-    "..............................kwwgggwwggddddddddk............................",  # 98
-    "..............................kwggggwgggddddddddk............................",  # 99
-    "...............................kwggggggddddddddk.............................",  # 100
-    "................................kggggggdddddddk..............................",  # 101
-    ".................................kkggggdddddkk...............................",  # 102
-    "...................................kkkkkkkkk.................................",  # 103
+    "..............................gggggggggggdddddddd............................",  # 82
+    "..............................gggggggggggdddddddd............................",  # 83
+    "..............................gggggggggggdddddddd............................",  # 84
+    "..............................gggggggggggdddddddd............................",  # 85
+    "..............................gggggggggggdddddddd............................",  # 86
+    "..............................gggggggggggdddddddd............................",  # 87
+    "..............................gggggggggggdddddddd............................",  # 88
+    "..............................gggggggggggdddddddd............................",  # 89
+    "..............................gggggggggggdddddddd............................",  # 90
+    "..............................gggggggggggdddddddd............................",  # 91
+    "..............................gggggggggggdddddddd............................",  # 92
+    "..............................ggggggggggddddddddd............................",  # 93
+    "..............................kkkkkkkkkkkkkkkkkkk............................",  # 94
+    "..............................ddddddddddddddddddd............................",  # 95
+    "...............................kwwggggggggdddddddk...........................",  # 96
+    "...............................kwggggggggdddddddk............................",  # 97
+    "................................kwwgggggddddddgk.............................",  # 98
+    "................................kwggggggdddddddk.............................",  # 99
+    ".................................kwggggggddddk...............................",  # 100
+    "..................................kgggggdddddk...............................",  # 101
+    "...................................kkggggddkk................................",  # 102
+    ".....................................kkkkkkk.................................",  # 103
 ]
 
 # Pixel rows 104-113 (text rows 53-57): a cut block under the skull, three
-# stones of unequal widths, its top lit and speckled, the skull's shadow on
-# it, its front edge catching the light and chipped, its left end lit, a
-# crack down the middle stone, and the ground line running out to both
-# sides with a few pebbles.
+# stones of unequal widths, its top lit and chipped at the edge, the skull's
+# shadow on it, its front edge catching the light (less toward the right)
+# and broken in two places, its left end lit, the joints stepping, a crack
+# down the middle stone, and the ground line running out to both sides.
 LEDGE_Y0 = 104
 LEDGE = [
-    "..........gggggggggggggggggggggddddkkkkkkkkkddddggggggggggggggggggggg........",  # 104
-    ".........gggggwggggggggggwggggggdddddkkkkkdddddgggggggggggwgggggggdggg.......",  # 105
-    "........wggggggggggggdggggggggggggdddddddddddgggggdgggggggggggggggggggk......",  # 106
-    "........wwwwwwwwwwwddwwwwwwwwwwwwwwwwwwwwwwwgwwwwwwwwggggggggdggggggggk......",  # 107
-    "........gddddddddddkkddddddddkgdddddddddddddddddddddddkgdddddkddddddddk......",  # 108
-    "........gddddddddddkdddddddddkgdddddddddkdddddddddddddkgddddddddddddddk......",  # 109
-    "........gddddddddddddddddddddkgddddddddddkddddddddddddkddddddddddddddkk......",  # 110
-    "........dddddddddddddddddddddkddddddddddddkdddddddddddkddddddddddddddkk......",  # 111
-    "dddggddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddgdd",  # 112
-    "kdkkkddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdkkd",  # 113
+    "...........ggggggwggggggggg..ggdddkkkkkkkkkkdddgggggggggggggg..gggggggg......",  # 104
+    ".........gggwwgggggggggggggggggddddkkkkkkkkddddgggggggggwggggggggggggdgg.....",  # 105
+    "........gwwgggggggggdggggggggggggdddddddddddggggggdggggggggggggggggggggk.....",  # 106
+    "........wwwwwwwwwwdd.wwwwwwwwgwwgwwwwwwgwwwgggwwwgggggg.gggggdggdgggggk......",  # 107
+    "........gdddddddddkkkddddddddkgdddddddddddddddddddddddkgddddddkdddddddddk....",  # 108
+    "........gddddddddddkdddddddddkgddddddddkddddddddddddddkgdddddddddddddddkk....",  # 109
+    "..ggd...gddddkdddddddddddddddkgddddddddkdkddddddddddddkgddddddddddddddddk....",  # 110
+    ".gwggdkkddddkkddkkddddkddddddkddddddddkkdkdddddkdddkddkdddddddkkkdddddkk..ggd",  # 111
+    "ddgdddddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdgdd",  # 112
+    "kkdddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddk",  # 113
 ]
-
-# Text row 56 of the block's face from column 10: D a dark shade, M a
-# medium one, anything else the pixels as drawn.
-FOOT_COLUMN = 10
-FOOT = "DDDDDD..DDDDDDDDDDDD|DDDDD..DDDD..DDDDDDDDDDD|MMMMM.MMMMMMMMM"
 
 # The splash: its radius (pixel rows) every 15 degrees from the right, going
 # clockwise; lobes where the red flew further.
 SPLASH_CENTRE = (CX, 62.0)
 SPLASH_RADII = [38, 41, 37, 36, 39, 35, 37, 40, 36, 38, 42, 37,
                 40, 36, 44, 38, 37, 43, 39, 36, 41, 38, 45, 39]
-# Drops flung past the rim: (row, column, shade).
-DROPS = [(12, 22, LIGHT), (13, 57, MEDIUM), (14, 58, LIGHT), (17, 14, MEDIUM), (21, 10, LIGHT),
-         (30, 67, MEDIUM), (33, 69, LIGHT), (44, 9, LIGHT), (46, 68, LIGHT), (49, 14, LIGHT)]
+# Spikes where the red flew out: (angle in degrees from the right,
+# clockwise; length in pixel rows past the rim; half width in degrees).
+SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 13, 2.5),
+          (208, 5, 4), (224, 8, 3), (238, 4, 4), (252, 10, 2.5), (266, 5, 3), (281, 12, 2),
+          (296, 6, 4), (309, 9, 3), (322, 4, 4), (334, 11, 2.5), (348, 6, 3)]
+# Drips running down from the lower lobes: (column, first row, last row);
+# each ends in a round drop.
+DRIPS = [(20, 44, 49), (55, 45, 50), (23, 45, 50)]
+# Droplets flung past the spikes, solid red, one to three half-block pixels:
+# (column, pixel row, size); larger near the splash, in line with a spike.
+DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
+            (31, 12, 2), (33, 9, 1), (50, 13, 2), (53, 10, 1), (60, 19, 3), (64, 16, 1),
+            (67, 30, 2), (70, 28, 1), (66, 58, 2), (69, 61, 1), (62, 78, 1)]
 # Embers over the splash, in the rows that scroll away first.
-EMBERS = [(6, 41, LOWER, RED), (7, 35, LIGHT, RED), (8, 46, UPPER, LRED), (9, 30, LIGHT, RED), (10, 49, MEDIUM, RED)]
+EMBERS = [(6, 41, LOWER, RED), (7, 35, LOWER, RED), (8, 46, UPPER, LRED), (9, 30, LOWER, RED), (10, 49, UPPER, RED)]
 
 
 INNER = 0.8  # the hot core of the splash, light red, inside the red
@@ -156,33 +165,71 @@ def splash_radius(angle):
     return a + (b - a) * (3 * f * f - 2 * f * f * f)
 
 
+def spiked_radius(angle):
+    r = splash_radius(angle)
+    degrees = math.degrees(angle)
+    for a, length, width in SPIKES:
+        off = abs((degrees - a + 180) % 360 - 180)
+        if off < width:
+            r += length * (1 - off / width) ** 1.5
+    return r
+
+
 def splash(cv):
-    """A light red heart, a band of medium shade into the red, the red's
-    rim a dark and a light shade into the black: few bands, so the sides,
-    where the rim runs down a column, stay clean."""
+    """A light red heart in the red, the red hard-edged against the black:
+    both edges stepped by half blocks, top and bottom halves where they run
+    across, side halves where they run down."""
     cx, cy = SPLASH_CENTRE
     a = cv.aspect
+
+    def inside(x, y):  # x in columns (fractional), y in pixel rows
+        dx, dy = (x - cx) * a, y - cy
+        return math.hypot(dx, dy) < spiked_radius(math.atan2(dy, dx) % (2 * math.pi))
+
+    def heart(x, y):
+        # Only beside the skull: over the crown it would show as a sliver.
+        dx, dy = (x - cx) * a, y - cy
+        return dy > -26 and math.hypot(dx, dy) < INNER * splash_radius(math.atan2(dy, dx) % (2 * math.pi))
+
     for row in range(9, 52):
         for column in range(1, 78):
             x = column - 1
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
             distance = math.hypot(dx, dy)
             radius = splash_radius(math.atan2(dy, dx) % (2 * math.pi))
-            d, inner = distance - radius, distance - radius * INNER
-            if inner < -0.8:
+            if distance - radius * INNER < -2 and dy > -25:
                 cv.set(x, 2 * row - 2, LRED)
                 cv.set(x, 2 * row - 1, LRED)
-            elif inner < 0.9:
-                cv.cell(row, column, MEDIUM, LRED, RED)
-            elif d < -0.8:
-                cv.set(x, 2 * row - 2, RED)
-                cv.set(x, 2 * row - 1, RED)
-            elif d < 0.9:
-                cv.cell(row, column, DARK, RED)
-            elif d < 2.6:
-                cv.cell(row, column, LIGHT, RED)
-    for row, column, shade in DROPS:
-        cv.cell(row, column, shade, RED)
+                continue
+            for test, colour, under in ((heart, LRED, RED), (inside, RED, BLACK)):
+                quads = [test(x + fx, 2 * row - 2 + fy) for fy in (0.5, 1.5) for fx in (0.25, 0.75)]
+                top, bottom = quads[0] or quads[1], quads[2] or quads[3]
+                left, right = quads[0] and quads[2], quads[1] and quads[3]
+                if all(quads):
+                    cv.set(x, 2 * row - 2, colour)
+                    cv.set(x, 2 * row - 1, colour)
+                elif left != right:
+                    cv.cell(row, column, LEFT if left else RIGHT, colour, under)
+                elif top != bottom or top:
+                    cv.set(x, 2 * row - 2, colour if top else under)
+                    cv.set(x, 2 * row - 1, colour if bottom else under)
+                else:
+                    continue
+                break
+    for column, first, last in DRIPS:
+        x = column - 1
+        for row in range(first, last):
+            cv.cell(row, column, RIGHT if column % 2 else LEFT, RED)
+        cv.set(x, 2 * last - 2, RED)
+        cv.set(x, 2 * last - 1, RED)
+        cv.cells.pop((last, column), None)
+    for column, y, size in DROPLETS:
+        x = column - 1
+        cv.set(x, y, RED)
+        if size >= 2:
+            cv.set(x, y + 1, RED)
+        if size >= 3:
+            cv.set(x + 1, y + (y % 2 == 0), RED)
 
 
 def put_map(cv, rows, y0):
@@ -193,80 +240,94 @@ def put_map(cv, rows, y0):
                 cv.cells.pop(((y0 + i) // 2 + 1, x + 1), None)
 
 
-# Teeth, cell by cell, so that the gaps between them are half a column: a
-# tooth is its lit edge (the right half of a cell), its body, its shaded
-# edge (a left half), the black of the gap on either side. Upper row on text
-# rows 42-44, its middle cells' tips rounding down into row 45; the canines
-# hang a half row lower, one incisor is chipped, the teeth toward the far
-# side darker. Lower row on rows 46-47, tips up into row 45, in the upper
-# row's shade; one tooth lost.
-UPPER_TEETH = [  # first column (1-based), [lit edge, body..., shaded edge]
-    (30, [(RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
-    (33, [(RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
-    (36, [(RIGHT, WHITE, BLACK), (FULL, WHITE, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
-    (40, [(RIGHT, WHITE, BLACK), (FULL, LGREY, BLACK), (RIGHT, DGREY, LGREY), (LEFT, DGREY, BLACK)]),
-    (44, [(RIGHT, LGREY, BLACK), (FULL, LGREY, BLACK), (LEFT, DGREY, BLACK)]),
-    (47, [(RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
+# The mouth, cell by cell (text rows 40-48 from column 28), so that the
+# teeth's edges, the gaps between them and the jaw's sides can be half
+# columns. Per row: the glyphs (" " blank, "#" full, "^" upper half, "_"
+# lower half, "[" left half, "]" right half, "." the pixels as drawn), the
+# foregrounds and the backgrounds (k black, d dark grey, g light grey,
+# w white, r red). The upper teeth hang in an arch: the middle ones longest
+# and lightest, the gum line high over them and dropping to the sides, the
+# outer teeth shorter, narrower and darker as they turn away; every tip
+# different (a pointed canine, a flat incisor, a chipped one, a worn one).
+# The jaw's sides step in by half columns so the cheekbones stand out.
+MOUTH_ROW, MOUTH_COLUMN = 40, 28
+MOUTH = [
+    #  28  32  36  40  44  48  52
+    ("#########################",
+     "kggggggggggggdddddddddddk",
+     "kkkkkkkkkkkkkkkkkkkkkkkkk"),  # 40
+    ("]#####^^__ ___ _^^^#####[",
+     "kgggggggwwkwwgkgddddddddk",
+     "rkkkkkkkkkkkkkkkkkkkkkkkr"),  # 41
+    (".[#^^]#[##[]##[#[]#[_^^[.",
+     ".kgggggdwwgwwgdgdggddddd.",
+     ".gkkkkkkkkkkkkkkkkkkkkkk."),  # 42
+    (".]#]#]#[##[]##[#[]#[#[ [.",
+     ".kgddggdwwgwwgdgdgddddkd.",
+     ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 43
+    (".]# ^ ^ ##[]##[# ^^ ^  [.",
+     ".kgkdkgkwwgwwgdgkgdkdkkd.",
+     ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 44
+    ("..[      ^_ ^^_^      [..",
+     "..kkkkkkkwwkwgggkkkkkkd..",
+     "..gkkkkkkkkkkkkkkkkkkkk.."),  # 45
+    ("..]#][__ ]#[ ]#[ ]# _ [..",
+     "..kgddgdkwgdkwgdkgdkdkd..",
+     "..rkkkkkkkkkkkkkkkkkkkk.."),  # 46
+    ("..]#][]# ^^^ ^^ _]# ][...",
+     "..kgddgdkwgdkwgkdgdkdd...",
+     "..rkkkkkkkkkkkkkkkkkkk..."),  # 47
+    ("...]____#########____[...",
+     "...kgggggggggddddddddk...",
+     "...rkkkkkkkkkkkkkkkkkr..."),  # 48
+
 ]
-# Row 45, the mouth's gap: (column, glyph, foreground) for the tips of both rows.
-MOUTH_TIPS = [(31, UPPER, LGREY), (34, UPPER, WHITE), (35, UPPER, DGREY), (37, UPPER, WHITE), (38, UPPER, LGREY),
-              (45, UPPER, LGREY), (46, UPPER, DGREY), (48, UPPER, DGREY),
-              (32, LOWER, DGREY), (38, LOWER, DGREY), (39, LOWER, LGREY), (41, LOWER, DGREY), (49, LOWER, DGREY)]
-LOWER_TEETH = [
-    (30, [(RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
-    (33, [(RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
-    (36, [(RIGHT, LGREY, BLACK), (RIGHT, DGREY, LGREY), (LEFT, DGREY, BLACK)]),
-    (39, [(RIGHT, LGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
-    (45, [(RIGHT, DGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, DGREY, BLACK)]),
-    (48, [(RIGHT, DGREY, BLACK), (FULL, DGREY, BLACK), (LEFT, BLACK, BLACK)]),
-]
+MOUTH_GLYPHS = {" ": 0x20, "#": FULL, "^": UPPER, "_": LOWER, "[": LEFT, "]": RIGHT}
+MOUTH_COLOURS = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED}
 
 
-def teeth(cv):
-    for row in range(42, 48):
-        for column in range(28, 52):
-            cv.cell(row, column, 0x20, LGREY, BLACK)
-    for column, cells in UPPER_TEETH:
-        for row in (42, 43, 44):
-            for i, c in enumerate(cells):
-                cv.cell(row, column + i, *c)
-    # The incisor chipped: its shaded half broken off short.
-    cv.cell(44, 42, UPPER, DGREY, BLACK)
-    cv.cell(44, 43, 0x20, LGREY, BLACK)
-    # The last upper tooth, turning away into the dark.
-    cv.cell(42, 50, RIGHT, DGREY, BLACK)
-    cv.cell(43, 50, UPPER, DGREY, BLACK)
-    for column, char, colour in MOUTH_TIPS:
-        cv.cell(45, column, char, colour, BLACK)
-    for column, cells in LOWER_TEETH:
-        for row in (46, 47):
-            for i, c in enumerate(cells):
-                cv.cell(row, column + i, *c)
-    # The lost tooth: a dark stub in its socket.
-    cv.cell(47, 43, LOWER, DGREY, BLACK)
+def mouth(cv):
+    for i, (glyphs, fgs, bgs) in enumerate(MOUTH):
+        for j, g in enumerate(glyphs):
+            if g != ".":
+                cv.cell(MOUTH_ROW + i, MOUTH_COLUMN + j, MOUTH_GLYPHS[g],
+                        MOUTH_COLOURS[fgs[j]], MOUTH_COLOURS[bgs[j]])
 
 
 def soften(cv, rows, columns):
-    """Where two neighbouring tones of the bone meet side by side in whole
-    cells, the darker cell takes a medium shade of the lighter one: one
-    cell of dither along the boundary, not a hard stair."""
-    order = {WHITE: 3, LGREY: 2, DGREY: 1}
+    """Where the light's boundary on the bone steps sideways from one text
+    row to the next, the treads of the stair take a medium shade of the two
+    tones, so a curved boundary is dithered in short runs along its steps
+    rather than stepping hard; boundaries that run straight across or down
+    stay hard."""
+    darker = {WHITE: LGREY, LGREY: DGREY}
+
+    def solid(row, column):
+        top, bottom = cv.cell_pixels(row, column)
+        if top == bottom and (row, column) not in cv.cells:
+            return top
+        return None
+
+    treads = []
     for row in rows:
-        solid = {}
         for column in columns:
-            top, bottom = cv.cell_pixels(row, column)
-            if top == bottom and top in order and (row, column) not in cv.cells:
-                solid[column] = top
-        for column, tone in solid.items():
-            for side in (-1, 1):
-                other = solid.get(column + side)
-                if other is not None and order[other] == order[tone] + 1:
-                    light, dark = other, tone
-                    if dark == DGREY:
-                        cv.cell(row, column, MEDIUM, DGREY, LGREY)
-                    else:
-                        cv.cell(row, column, MEDIUM, light, dark)
+            tone = solid(row, column)
+            if tone not in darker:
+                continue
+            dark = darker[tone]
+            for other in (row - 1, row + 1):
+                if solid(other, column) != dark:
+                    continue
+                # a tread: the boundary in this row lies a little to one side
+                near = [solid(row, column + d) for d in (-3, -2, -1, 1, 2, 3)]
+                if dark in near:
+                    treads.append((row, column, tone, dark))
                     break
+    for row, column, tone, dark in treads:
+        if tone == WHITE:
+            cv.cell(row, column, MEDIUM, WHITE, LGREY)
+        else:
+            cv.cell(row, column, MEDIUM, DGREY, LGREY)
 
 
 def thin_outline(cv, rows, columns):
@@ -289,15 +350,27 @@ def thin_outline(cv, rows, columns):
                 cv.cell(row, column, LEFT, BLACK, RED)
 
 
-def thin_grooves(cv, columns, rows):
-    """The rings' grooves across the horns, a column wide in pixels, drawn
-    as half columns: the groove's black on the left, the lip's tone on the
-    right."""
-    for column in columns:
-        for row in rows:
-            here, lip = cv.cell_pixels(row, column), cv.cell_pixels(row, column + 1)
-            if here == (BLACK, BLACK) and lip[0] == lip[1] != BLACK and (row, column) not in cv.cells:
-                cv.cell(row, column, RIGHT, lip[0], BLACK)
+def thin_ridges(cv, rows, columns):
+    """The grooves between the horns' rings are a pixel column wide, as
+    wide as a cell: drawn as half columns instead, the groove on the left
+    half and the ring's lip (the lighter cell to its right) on the right,
+    so the ridges read as fine lines."""
+    lighter = {BLACK: (DGREY, LGREY, WHITE), DGREY: (LGREY,)}
+    for row in rows:
+        for column in columns:
+            if (row, column) in cv.cells or (row, column + 1) in cv.cells:
+                continue
+            groove, lip = cv.cell_pixels(row, column), cv.cell_pixels(row, column + 1)
+            body = cv.cell_pixels(row, column - 1)
+            if groove[0] != groove[1] or lip[0] != lip[1] or body[0] != body[1]:
+                continue
+            g, l = groove[0], lip[0]
+            if g not in lighter or l not in lighter[g] or body[0] not in lighter[g]:
+                continue
+            if g == BLACK:
+                cv.cell(row, column, RIGHT, l, BLACK)
+            else:
+                cv.cell(row, column, LEFT, DGREY, LGREY)
 
 
 def round_hollows(cv, rows, columns):
@@ -361,16 +434,12 @@ def main():
     splash(cv)
     put_map(cv, SKULL, SKULL_Y0)
     put_map(cv, LEDGE, LEDGE_Y0)
-    # The block's face weathered darker toward its foot, stone by stone.
-    for i, ch in enumerate(FOOT):
-        if ch in "DM":
-            cv.cell(56, FOOT_COLUMN + i, DARK if ch == "D" else MEDIUM, DGREY, BLACK)
     thin_outline(cv, range(16, 52), range(2, 77))
-    thin_grooves(cv, (14, 18, 62), range(22, 30))
+    thin_ridges(cv, range(21, 29), list(range(2, 23)) + list(range(58, 77)))
     round_hollows(cv, range(28, 41), range(26, 53))
     round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
-    soften(cv, range(16, 52), range(20, 60))
-    teeth(cv)
+    soften(cv, range(16, 28), range(24, 54))  # the crown's dome
+    mouth(cv)
     caption(cv)
     for row in range(1, 9):
         for column in range(1, 81):
