@@ -26,6 +26,8 @@ public:
             run.run_name.min_time.clear();  // the names the summary looks for
             run.run_name.repetitions.clear();
             for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
+            // A console stream's rates and ratios are for the summary; the row keeps its allocations.
+            if (run.benchmark_name().rfind("console/", 0) == 0) std::erase_if(run.counters, [](const auto& c) { return c.first != "allocations"; });
             const bool repeated = run.repetitions > 1;
             if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) shown.push_back(run);
         }
@@ -41,16 +43,17 @@ public:
     std::map<std::string, std::map<std::string, double>> counters;
 };
 
-// One engine's rate on one stream over its repetitions, bytes per second.
-struct Rate {
+// One figure of one stream over its paired rounds: the median, and the
+// quartiles around it.
+struct Spread {
     double median = 0, lowerQuartile = 0, upperQuartile = 0;
     bool known() const { return median > 0; }
 };
 
-Rate rateOf(const TableReporter& reporter, const std::string& stream, const std::string& engine) {
-    const std::string name = "console/" + stream + "/" + engine;
-    return Rate{reporter.counter(name + "_median", "bytes_per_second"), reporter.counter(name + "_p25", "bytes_per_second"),
-                reporter.counter(name + "_p75", "bytes_per_second")};
+Spread figureOf(const TableReporter& reporter, const std::string& stream, const std::string& figure) {
+    const std::string name = "console/" + stream + "/iterations:1";
+    return Spread{reporter.counter(name, figure), reporter.counter(name, figure + "_p25"),
+                  reporter.counter(name, figure + "_p75")};
 }
 
 struct ConsoleStream {
@@ -60,45 +63,52 @@ struct ConsoleStream {
 };
 
 constexpr ConsoleStream consoleStreams[] = {
-    {"catalogue", "the whole catalogue, write by write as the show sends it", 12},
+    {"catalogue", "the whole catalogue, write by write as the show sends it", 16},
     {"screen1", "screen 1 alone", 10},
     {"screen2", "screen 2 alone", 10},
     {"screen3", "screen 3 alone", 10},
     {"screen4", "screen 4 alone", 10},
     {"screen5", "screen 5 alone", 10},
     {"artlike_4KiB_writes", "1 MiB art-like stream in 4 KiB writes", 12},
-    {"artlike_77B_writes", "the same in 77-byte writes", 10},
+    {"artlike_77B_writes", "the same in 77-byte writes", 12},
     {"cursor_moves", "1 MiB of distinct absolute cursor moves, each with a glyph", 4},
+    {"distinct_lists_4KiB_writes", "1 MiB art-like stream of thousands of distinct SGR lists, 4 KiB writes", 12},
+    {"distinct_lists_77B_writes", "the same in 77-byte writes", 12},
+    {"random_csi", "1 MiB of text and random control sequences, malformed ones included", 12},
 };
 
-// "12.3x (11.8-12.9)": the ratio of the medians, and the range the
-// quartiles of both sides allow.
-void printRatio(const Rate& ours, const Rate& theirs, const char* name) {
-    if (!theirs.known()) return;
-    std::printf("  %-16s %7.1f MB/s (%.1f-%.1f): %5.1fx (%.1f-%.1f)\n", name, theirs.median / 1e6,
-                theirs.lowerQuartile / 1e6, theirs.upperQuartile / 1e6, ours.median / theirs.median,
-                ours.lowerQuartile / theirs.upperQuartile, ours.upperQuartile / theirs.lowerQuartile);
+void printEngine(const TableReporter& reporter, const char* stream, const char* engine, const char* shown) {
+    const Spread rate = figureOf(reporter, stream, std::string(engine) + "_MBps");
+    const Spread ratio = figureOf(reporter, stream, std::string(engine) + "_ratio");
+    if (!rate.known()) return;
+    std::printf("  %-16s %7.1f MB/s (%.1f-%.1f): %5.2fx (%.2f-%.2f)\n", shown, rate.median, rate.lowerQuartile,
+                rate.upperQuartile, ratio.median, ratio.lowerQuartile, ratio.upperQuartile);
 }
 
 void printConsoleComparison(const TableReporter& reporter) {
     bool header = false;
     for (const ConsoleStream& stream : consoleStreams) {
-        const Rate ours = rateOf(reporter, stream.name, "ours");
+        const Spread ours = figureOf(reporter, stream.name, "ours_MBps");
         if (!ours.known()) continue;
         if (!header) {
-            std::printf("console: medians of %d interleaved repetitions, MB/s (interquartile range); ratio to ours\n",
-                        bench::consoleRepetitions);
+            std::printf("console: %d paired rounds a stream; median MB/s (quartiles); ours over each, the median of "
+                        "the rounds' ratios (quartiles)\n",
+                        bench::consoleRounds);
             header = true;
         }
-        const Rate vterm = rateOf(reporter, stream.name, "libvterm");
-        std::printf("%s:\n  %-16s %7.1f MB/s (%.1f-%.1f)\n", stream.description, "ours", ours.median / 1e6,
-                    ours.lowerQuartile / 1e6, ours.upperQuartile / 1e6);
-        printRatio(ours, vterm, "libvterm");
-        printRatio(ours, rateOf(reporter, stream.name, "libvterm_parser"), "libvterm parser");
-        printRatio(ours, rateOf(reporter, stream.name, "libtsm"), "libtsm");
+        std::printf("%s:\n  %-16s %7.1f MB/s (%.1f-%.1f)\n", stream.description, "ours", ours.median, ours.lowerQuartile,
+                    ours.upperQuartile);
+        printEngine(reporter, stream.name, "libvterm", "libvterm");
+        printEngine(reporter, stream.name, "libvterm_parser", "libvterm parser");
+        printEngine(reporter, stream.name, "libtsm", "libtsm");
+        const Spread plain = figureOf(reporter, stream.name, "plain_loop_ratio");
+        const Spread plainRate = figureOf(reporter, stream.name, "plain_loop_MBps");
+        if (plain.known())
+            std::printf("  %-16s %7.1f MB/s: ours at %.0f%% of it (%.0f-%.0f%%)\n", "plain cell loop", plainRate.median,
+                        100 * plain.median, 100 * plain.lowerQuartile, 100 * plain.upperQuartile);
+        const Spread vterm = figureOf(reporter, stream.name, "libvterm_ratio");
         if (vterm.known())
-            std::printf("  goal >= %.0fx libvterm: %s\n", stream.goal,
-                        ours.median / vterm.median >= stream.goal ? "met" : "NOT met");
+            std::printf("  goal >= %.0fx libvterm: %s\n", stream.goal, vterm.median >= stream.goal ? "met" : "NOT met");
     }
 }
 

@@ -29,8 +29,8 @@ private:
     long before_;
 };
 
-// Repetitions of each console benchmark, interleaved at random with the others.
-inline constexpr int consoleRepetitions = 12;
+// Paired rounds of each console stream (each round times every engine once).
+inline constexpr int consoleRounds = 21;
 
 // Figures for the summary after the table: name -> value.
 std::map<std::string, double>& summaryFigures();

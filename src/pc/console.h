@@ -49,9 +49,9 @@ struct AnsiConsole {
     bool wrapPending = false;
     // Sequences consumed without effect: unknown, private, malformed.
     int ignoredSequences = 0;
-    // What each short SGR list the parser knows by its bytes does to the
+    // What each SGR list the parser knows by its bytes does to the
     // rendition, by its slot: the bits it keeps (low half) and sets (high).
-    std::uint32_t rememberedEffects[rememberedListSlots] = {};
+    std::uint32_t rememberedEffects[rememberedSequenceSlots] = {};
 };
 
 // The attribute a rendition writes with (PC text colours).
