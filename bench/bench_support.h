@@ -29,8 +29,8 @@ private:
     long before_;
 };
 
-// Paired rounds of each console stream (each round times every engine once).
-inline constexpr int consoleRounds = 21;
+// Rounds of the console benchmark (each times every engine on every stream once).
+inline constexpr int consoleRounds = 31;
 
 // Figures for the summary after the table: name -> value.
 std::map<std::string, double>& summaryFigures();

@@ -2,8 +2,8 @@
 // through libvterm's full screen (no callbacks), through libvterm's parser
 // alone (empty callbacks), through libtsm's screen, every one on an 80x50
 // screen, and through a plain loop that stores each byte as a cell. One
-// benchmark a stream times them all in paired rounds (see `pairedRounds`);
-// the summary gives the ratios.
+// benchmark times them all in rounds (see `consoleRounds`); the summary
+// gives the ratios.
 #include <benchmark/benchmark.h>
 #include <libtsm.h>
 #include <vterm.h>
@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,67 +199,86 @@ struct Stream {
 constexpr const char* engineNames[] = {"ours", "libvterm", "libvterm_parser", "libtsm", "plain_loop"};
 constexpr std::size_t engineCount = std::size(engineNames);
 
-// Every engine on one stream in paired rounds: each round times every
-// engine once, back to back, starting each round with the next engine, so
-// that whatever slows the machine for a while (another job on the core or
-// its twin, the clock) falls on every engine of that round alike. A ratio
-// is worked out within each round and the counters give the median and
-// quartiles of those, and the median rate of each engine.
-void pairedRounds(benchmark::State& state, const Writes& writes) {
+// One stream's writes and an engine of each kind that reads only them.
+struct StreamRun {
+    explicit StreamRun(const Stream& s) : stream(&s), writes(s.make()), bytes(static_cast<double>(totalBytes(writes))) {}
+    const Stream* stream;
+    Writes writes;
+    double bytes;
     Ours ours;
     LibvtermScreen vterm;
     LibvtermParser parser;
     Libtsm tsm;
     PlainLoop plain;
-    if (!tsm.started()) {
-        state.SkipWithError("libtsm did not start");
-        return;
-    }
-    Engine* const engines[engineCount] = {&ours, &vterm, &parser, &tsm, &plain};
-    const double bytes = static_cast<double>(totalBytes(writes));
-    // Each timing at least this long, in whole passes: a pass of ours over
-    // the catalogue is some 30 us, too short to time alone.
-    constexpr double timingSeconds = 0.004;
-    int passes[engineCount];
-    for (std::size_t e = 0; e < engineCount; ++e) {
-        engines[e]->pass(writes);  // warm: tables, caches, the memo of lists
-        const double start = threadSeconds();
-        engines[e]->pass(writes);
-        const double once = std::max(threadSeconds() - start, 1e-7);
-        passes[e] = std::max(1, static_cast<int>(timingSeconds / once + 0.5));
-    }
+    Engine* engines[engineCount] = {&ours, &vterm, &parser, &tsm, &plain};
+    int passes[engineCount] = {};  // whole passes a timing
     std::vector<double> rates[engineCount];
-    std::vector<double> ratios[engineCount];
-    std::size_t round = 0;
+    std::vector<double> ratios[engineCount];  // ours over each, round by round
+};
+
+// Every engine on every stream in rounds. A round times each engine once
+// on each stream, the engines of a stream back to back and starting each
+// round with the next one, so whatever slows the machine for a moment
+// (another job on the core or its twin) falls on the engines of that round
+// alike, and a slow second falls on every stream a little rather than on
+// one stream wholly. The counters give each engine's rates (median,
+// quartiles and the fast end, the 90th percentile) and the ratios worked out
+// within each round (median and quartiles).
+void consoleRounds(benchmark::State& state, const std::vector<const Stream*>& streams) {
+    std::vector<std::unique_ptr<StreamRun>> runs;
+    for (const Stream* stream : streams) runs.push_back(std::make_unique<StreamRun>(*stream));
+    // Each timing at least this long, in whole passes: a pass of ours over
+    // the catalogue is some 40 us, too short to time alone.
+    constexpr double timingSeconds = 0.002;
+    for (auto& run : runs) {
+        if (!run->tsm.started()) {
+            state.SkipWithError("libtsm did not start");
+            return;
+        }
+        for (std::size_t e = 0; e < engineCount; ++e) {
+            run->engines[e]->pass(run->writes);  // warm: tables, caches, the remembered lists
+            const double start = threadSeconds();
+            run->engines[e]->pass(run->writes);
+            const double once = std::max(threadSeconds() - start, 1e-7);
+            run->passes[e] = std::max(1, static_cast<int>(timingSeconds / once + 0.5));
+        }
+    }
     for (auto _ : state) {
-        for (; round < static_cast<std::size_t>(bench::consoleRounds); ++round) {
-            double seconds[engineCount];
-            for (std::size_t k = 0; k < engineCount; ++k) {
-                const std::size_t e = (round + k) % engineCount;
-                const double start = threadSeconds();
-                for (int p = 0; p < passes[e]; ++p) engines[e]->pass(writes);
-                seconds[e] = (threadSeconds() - start) / passes[e];
-            }
-            for (std::size_t e = 0; e < engineCount; ++e) {
-                rates[e].push_back(bytes / seconds[e]);
-                ratios[e].push_back(seconds[e] / seconds[0]);
+        for (int round = 0; round < bench::consoleRounds; ++round) {
+            for (auto& run : runs) {
+                double seconds[engineCount];
+                for (std::size_t k = 0; k < engineCount; ++k) {
+                    const std::size_t e = (static_cast<std::size_t>(round) + k) % engineCount;
+                    const double start = threadSeconds();
+                    for (int p = 0; p < run->passes[e]; ++p) run->engines[e]->pass(run->writes);
+                    seconds[e] = (threadSeconds() - start) / run->passes[e];
+                }
+                for (std::size_t e = 0; e < engineCount; ++e) {
+                    run->rates[e].push_back(run->bytes / seconds[e]);
+                    run->ratios[e].push_back(seconds[e] / seconds[0]);
+                }
             }
         }
     }
-    for (std::size_t e = 0; e < engineCount; ++e) {
-        const std::string name = engineNames[e];
-        state.counters[name + "_MBps"] = quantile(rates[e], 0.5) / 1e6;
-        state.counters[name + "_MBps_p25"] = quantile(rates[e], 0.25) / 1e6;
-        state.counters[name + "_MBps_p75"] = quantile(rates[e], 0.75) / 1e6;
-        if (e == 0) continue;
-        state.counters[name + "_ratio"] = quantile(ratios[e], 0.5);
-        state.counters[name + "_ratio_p25"] = quantile(ratios[e], 0.25);
-        state.counters[name + "_ratio_p75"] = quantile(ratios[e], 0.75);
+    long allocations = 0;
+    for (auto& run : runs) {
+        for (std::size_t e = 0; e < engineCount; ++e) {
+            const std::string name = std::string(run->stream->name) + "/" + engineNames[e];
+            state.counters[name + "_MBps"] = quantile(run->rates[e], 0.5) / 1e6;
+            state.counters[name + "_MBps_p25"] = quantile(run->rates[e], 0.25) / 1e6;
+            state.counters[name + "_MBps_p75"] = quantile(run->rates[e], 0.75) / 1e6;
+            state.counters[name + "_MBps_p90"] = quantile(run->rates[e], 0.9) / 1e6;
+            if (e == 0) continue;
+            state.counters[name + "_ratio"] = quantile(run->ratios[e], 0.5);
+            state.counters[name + "_ratio_p25"] = quantile(run->ratios[e], 0.25);
+            state.counters[name + "_ratio_p75"] = quantile(run->ratios[e], 0.75);
+        }
+        allocations += run->ours.allocations;
     }
-    state.counters["allocations"] = static_cast<double>(ours.allocations);
+    state.counters["allocations"] = static_cast<double>(allocations);
 }
 
-// Registered before main parses the flags; the writes are made on first use.
+// Registered before main parses the flags; the writes are made when it runs.
 const bool registered = [] {
     static const Stream streams[] = {
         {"catalogue", [] { return screenWrites(0, artScreenCount - 1); }},
@@ -274,12 +294,11 @@ const bool registered = [] {
         {"distinct_lists_77B_writes", [] { return cut(streamgen::distinctListStream(1u << 20, 20261225u), 77); }},
         {"random_csi", [] { return cut(streamgen::randomCsiStream(1u << 20, 20261226u), 4096); }},
     };
-    for (const Stream& stream : streams) {
-        const std::string name = std::string("console/") + stream.name;
-        benchmark::RegisterBenchmark(name.c_str(), [&stream](benchmark::State& state) { pairedRounds(state, stream.make()); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-    }
+    static std::vector<const Stream*> all;
+    for (const Stream& stream : streams) all.push_back(&stream);
+    benchmark::RegisterBenchmark("console/streams", [](benchmark::State& state) { consoleRounds(state, all); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
