@@ -112,16 +112,23 @@ void printConsoleComparison(const TableReporter& reporter) {
                         bench::consoleRounds);
             header = true;
         }
-        std::printf("%s:\n  %-16s %7.1f MB/s (median %.1f)\n", stream.description, "ours",
+        const std::string run = "console/streams/iterations:1";
+        const double steadiness = reporter.counter(run, std::string(stream.name) + "/steadiness");
+        std::printf("%s (steadiness %.2f, batch %.0f):\n  %-16s %7.1f MB/s (median %.1f)\n", stream.description,
+                    steadiness, reporter.counter(run, std::string(stream.name) + "/batches"), "ours",
                     fastEnd(reporter, stream.name, "ours"), ours.median);
         printEngine(reporter, stream.name, "libvterm", "libvterm");
         printEngine(reporter, stream.name, "libvterm_parser", "libvterm parser");
         printEngine(reporter, stream.name, "libtsm", "libtsm");
         const Spread plain = figureOf(reporter, stream.name, "plain_loop_ratio");
         if (plain.known())
-            std::printf("  %-16s %7.1f MB/s: ours at %.0f%% of it (round by round %.0f%%, %.0f-%.0f%%)\n", "plain cell loop",
+            std::printf("  %-16s %7.1f MB/s: ours at %.1f%% of it (round by round %.1f%%, %.1f-%.1f%%)\n", "plain cell loop",
                         fastEnd(reporter, stream.name, "plain_loop"), 100 * fastRatio(reporter, stream.name, "plain_loop"),
                         100 * plain.median, 100 * plain.lowerQuartile, 100 * plain.upperQuartile);
+        if (steadiness < bench::consoleSteadiness)
+            std::printf("  DISTURBED: medians down to %.0f%% of the fast end after %.0f batches (another job on the "
+                        "core); not a quiet machine's ratios\n",
+                        100 * steadiness, reporter.counter(run, std::string(stream.name) + "/batches"));
         const double vterm = fastRatio(reporter, stream.name, "libvterm");
         if (vterm > 0) std::printf("  goal >= %.0fx libvterm: %s\n", stream.goal, vterm >= stream.goal ? "met" : "NOT met");
     }

@@ -212,8 +212,21 @@ struct StreamRun {
     PlainLoop plain;
     Engine* engines[engineCount] = {&ours, &vterm, &parser, &tsm, &plain};
     int passes[engineCount] = {};  // whole passes a timing
-    std::vector<double> rates[engineCount];
-    std::vector<double> ratios[engineCount];  // ours over each, round by round
+    // The rounds of the steadiest batch so far, and of the batch being run.
+    struct Batch {
+        std::vector<double> rates[engineCount];
+        std::vector<double> ratios[engineCount];  // ours over each, round by round
+        // The least of the engines' median rates over their fast ends: near 1
+        // when the batch ran undisturbed, lower when another job shared the
+        // core for part of it.
+        double steadiness() const {
+            double least = 1;
+            for (const std::vector<double>& r : rates) least = std::min(least, quantile(r, 0.5) / quantile(r, 0.9));
+            return least;
+        }
+    };
+    Batch kept, current;
+    int batches = 0;
 };
 
 // Every engine on every stream in rounds. A round times each engine once
@@ -243,36 +256,52 @@ void consoleRounds(benchmark::State& state, const std::vector<const Stream*>& st
             run->passes[e] = std::max(1, static_cast<int>(timingSeconds / once + 0.5));
         }
     }
+    // Batches of rounds until every stream has had a steady one, or for at
+    // most `consoleMaxBatches`; each stream keeps its steadiest.
     for (auto _ : state) {
-        for (int round = 0; round < bench::consoleRounds; ++round) {
-            for (auto& run : runs) {
-                double seconds[engineCount];
-                for (std::size_t k = 0; k < engineCount; ++k) {
-                    const std::size_t e = (static_cast<std::size_t>(round) + k) % engineCount;
-                    const double start = threadSeconds();
-                    for (int p = 0; p < run->passes[e]; ++p) run->engines[e]->pass(run->writes);
-                    seconds[e] = (threadSeconds() - start) / run->passes[e];
-                }
-                for (std::size_t e = 0; e < engineCount; ++e) {
-                    run->rates[e].push_back(run->bytes / seconds[e]);
-                    run->ratios[e].push_back(seconds[e] / seconds[0]);
+        for (int batch = 0; batch < bench::consoleMaxBatches; ++batch) {
+            for (int round = 0; round < bench::consoleRounds; ++round) {
+                for (auto& run : runs) {
+                    double seconds[engineCount];
+                    for (std::size_t k = 0; k < engineCount; ++k) {
+                        const std::size_t e = (static_cast<std::size_t>(round) + k) % engineCount;
+                        const double start = threadSeconds();
+                        for (int p = 0; p < run->passes[e]; ++p) run->engines[e]->pass(run->writes);
+                        seconds[e] = (threadSeconds() - start) / run->passes[e];
+                    }
+                    for (std::size_t e = 0; e < engineCount; ++e) {
+                        run->current.rates[e].push_back(run->bytes / seconds[e]);
+                        run->current.ratios[e].push_back(seconds[e] / seconds[0]);
+                    }
                 }
             }
+            bool steady = true;
+            for (auto& run : runs) {
+                ++run->batches;
+                if (run->batches == 1 || run->current.steadiness() > run->kept.steadiness()) run->kept = run->current;
+                run->current = {};
+                steady = steady && run->kept.steadiness() >= bench::consoleSteadiness;
+            }
+            if (steady) break;
         }
     }
     long allocations = 0;
     for (auto& run : runs) {
         for (std::size_t e = 0; e < engineCount; ++e) {
             const std::string name = std::string(run->stream->name) + "/" + engineNames[e];
-            state.counters[name + "_MBps"] = quantile(run->rates[e], 0.5) / 1e6;
-            state.counters[name + "_MBps_p25"] = quantile(run->rates[e], 0.25) / 1e6;
-            state.counters[name + "_MBps_p75"] = quantile(run->rates[e], 0.75) / 1e6;
-            state.counters[name + "_MBps_p90"] = quantile(run->rates[e], 0.9) / 1e6;
+            const std::vector<double>& rates = run->kept.rates[e];
+            const std::vector<double>& ratios = run->kept.ratios[e];
+            state.counters[name + "_MBps"] = quantile(rates, 0.5) / 1e6;
+            state.counters[name + "_MBps_p25"] = quantile(rates, 0.25) / 1e6;
+            state.counters[name + "_MBps_p75"] = quantile(rates, 0.75) / 1e6;
+            state.counters[name + "_MBps_p90"] = quantile(rates, 0.9) / 1e6;
             if (e == 0) continue;
-            state.counters[name + "_ratio"] = quantile(run->ratios[e], 0.5);
-            state.counters[name + "_ratio_p25"] = quantile(run->ratios[e], 0.25);
-            state.counters[name + "_ratio_p75"] = quantile(run->ratios[e], 0.75);
+            state.counters[name + "_ratio"] = quantile(ratios, 0.5);
+            state.counters[name + "_ratio_p25"] = quantile(ratios, 0.25);
+            state.counters[name + "_ratio_p75"] = quantile(ratios, 0.75);
         }
+        state.counters[std::string(run->stream->name) + "/steadiness"] = run->kept.steadiness();
+        state.counters[std::string(run->stream->name) + "/batches"] = run->batches;
         allocations += run->ours.allocations;
     }
     state.counters["allocations"] = static_cast<double>(allocations);
