@@ -114,7 +114,7 @@ void printConsoleComparison(const TableReporter& reporter) {
         }
         const std::string run = "console/streams/iterations:1";
         const double steadiness = reporter.counter(run, std::string(stream.name) + "/steadiness");
-        std::printf("%s (steadiness %.2f, batch %.0f):\n  %-16s %7.1f MB/s (median %.1f)\n", stream.description,
+        std::printf("%s (steadiness %.2f after %.0f batches):\n  %-16s %7.1f MB/s (median %.1f)\n", stream.description,
                     steadiness, reporter.counter(run, std::string(stream.name) + "/batches"), "ours",
                     fastEnd(reporter, stream.name, "ours"), ours.median);
         printEngine(reporter, stream.name, "libvterm", "libvterm");

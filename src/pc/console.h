@@ -5,7 +5,9 @@
 // SGR (0 1 5 7 8 22 25 27 28 30-37 39 40-47 49), ED "ESC[J" (0 1 2), EL
 // "ESC[K" (0 1 2), CUP "H"/"f", CUU/CUD/CUF/CUB "A B C D", SCP "s" and
 // RCP "u". Anything else, or malformed, is consumed whole and ignored (and
-// counted in `ignoredSequences`, so tools can reject such input).
+// counted in `ignoredSequences`, so tools can reject such input). A CR or
+// LF inside an unfinished sequence acts where it stands and the sequence
+// goes on; CAN and SUB abandon it.
 //
 // The bytes are read by the parser of console_parser.h; the console is what
 // performs what it finds.
