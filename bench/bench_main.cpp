@@ -26,6 +26,8 @@ public:
             run.run_name.min_time.clear();  // the names the summary looks for
             run.run_name.repetitions.clear();
             for (const auto& [name, counter] : run.counters) counters[run.benchmark_name()][name] = counter.value;
+            // A console stream's rates and ratios are for the summary; the row keeps its allocations.
+            if (run.benchmark_name().rfind("console/", 0) == 0) std::erase_if(run.counters, [](const auto& c) { return c.first != "allocations"; });
             const bool repeated = run.repetitions > 1;
             if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")) shown.push_back(run);
         }
@@ -41,16 +43,18 @@ public:
     std::map<std::string, std::map<std::string, double>> counters;
 };
 
-// One engine's rate on one stream over its repetitions, bytes per second.
-struct Rate {
+// One figure of one stream over its paired rounds: the median, and the
+// quartiles around it.
+struct Spread {
     double median = 0, lowerQuartile = 0, upperQuartile = 0;
     bool known() const { return median > 0; }
 };
 
-Rate rateOf(const TableReporter& reporter, const std::string& stream, const std::string& engine) {
-    const std::string name = "console/" + stream + "/" + engine;
-    return Rate{reporter.counter(name + "_median", "bytes_per_second"), reporter.counter(name + "_p25", "bytes_per_second"),
-                reporter.counter(name + "_p75", "bytes_per_second")};
+Spread figureOf(const TableReporter& reporter, const std::string& stream, const std::string& figure) {
+    const std::string name = "console/streams/iterations:1";
+    const std::string counter = stream + "/" + figure;
+    return Spread{reporter.counter(name, counter), reporter.counter(name, counter + "_p25"),
+                  reporter.counter(name, counter + "_p75")};
 }
 
 struct ConsoleStream {
@@ -60,45 +64,73 @@ struct ConsoleStream {
 };
 
 constexpr ConsoleStream consoleStreams[] = {
-    {"catalogue", "the whole catalogue, write by write as the show sends it", 12},
+    {"catalogue", "the whole catalogue, write by write as the show sends it", 16},
     {"screen1", "screen 1 alone", 10},
     {"screen2", "screen 2 alone", 10},
     {"screen3", "screen 3 alone", 10},
     {"screen4", "screen 4 alone", 10},
     {"screen5", "screen 5 alone", 10},
     {"artlike_4KiB_writes", "1 MiB art-like stream in 4 KiB writes", 12},
-    {"artlike_77B_writes", "the same in 77-byte writes", 10},
+    {"artlike_77B_writes", "the same in 77-byte writes", 12},
     {"cursor_moves", "1 MiB of distinct absolute cursor moves, each with a glyph", 4},
+    {"distinct_lists_4KiB_writes", "1 MiB art-like stream of thousands of distinct SGR lists, 4 KiB writes", 12},
+    {"distinct_lists_77B_writes", "the same in 77-byte writes", 12},
+    {"random_csi", "1 MiB of text and random control sequences, malformed ones included", 12},
 };
 
-// "12.3x (11.8-12.9)": the ratio of the medians, and the range the
-// quartiles of both sides allow.
-void printRatio(const Rate& ours, const Rate& theirs, const char* name) {
-    if (!theirs.known()) return;
-    std::printf("  %-16s %7.1f MB/s (%.1f-%.1f): %5.1fx (%.1f-%.1f)\n", name, theirs.median / 1e6,
-                theirs.lowerQuartile / 1e6, theirs.upperQuartile / 1e6, ours.median / theirs.median,
-                ours.lowerQuartile / theirs.upperQuartile, ours.upperQuartile / theirs.lowerQuartile);
+// An engine's rate at the fast end of its rounds, where nothing else ran on
+// its core or the core's twin: another job there slows the engines unlike
+// (ours, which keeps the core's units busy, more than the others), so the
+// ratios of slowed rounds are not those of a quiet machine.
+double fastEnd(const TableReporter& reporter, const char* stream, const std::string& engine) {
+    return reporter.counter("console/streams/iterations:1", std::string(stream) + "/" + engine + "_MBps_p90");
+}
+
+// Ours over `engine` at the fast end; 0 when it did not run.
+double fastRatio(const TableReporter& reporter, const char* stream, const std::string& engine) {
+    const double theirs = fastEnd(reporter, stream, engine);
+    return theirs > 0 ? fastEnd(reporter, stream, "ours") / theirs : 0;
+}
+
+void printEngine(const TableReporter& reporter, const char* stream, const char* engine, const char* shown) {
+    const Spread rate = figureOf(reporter, stream, std::string(engine) + "_MBps");
+    const Spread ratio = figureOf(reporter, stream, std::string(engine) + "_ratio");
+    if (!rate.known()) return;
+    std::printf("  %-16s %7.1f MB/s (median %.1f): %5.2fx (round by round %.2f, %.2f-%.2f)\n", shown,
+                fastEnd(reporter, stream, engine), rate.median, fastRatio(reporter, stream, engine), ratio.median,
+                ratio.lowerQuartile, ratio.upperQuartile);
 }
 
 void printConsoleComparison(const TableReporter& reporter) {
     bool header = false;
     for (const ConsoleStream& stream : consoleStreams) {
-        const Rate ours = rateOf(reporter, stream.name, "ours");
+        const Spread ours = figureOf(reporter, stream.name, "ours_MBps");
         if (!ours.known()) continue;
         if (!header) {
-            std::printf("console: medians of %d interleaved repetitions, MB/s (interquartile range); ratio to ours\n",
-                        bench::consoleRepetitions);
+            std::printf("console: %d rounds over every stream; each engine's rate at the fast end of its rounds (90th "
+                        "percentile) and ours over it, with the median of the rounds' ratios (quartiles)\n",
+                        bench::consoleRounds);
             header = true;
         }
-        const Rate vterm = rateOf(reporter, stream.name, "libvterm");
-        std::printf("%s:\n  %-16s %7.1f MB/s (%.1f-%.1f)\n", stream.description, "ours", ours.median / 1e6,
-                    ours.lowerQuartile / 1e6, ours.upperQuartile / 1e6);
-        printRatio(ours, vterm, "libvterm");
-        printRatio(ours, rateOf(reporter, stream.name, "libvterm_parser"), "libvterm parser");
-        printRatio(ours, rateOf(reporter, stream.name, "libtsm"), "libtsm");
-        if (vterm.known())
-            std::printf("  goal >= %.0fx libvterm: %s\n", stream.goal,
-                        ours.median / vterm.median >= stream.goal ? "met" : "NOT met");
+        const std::string run = "console/streams/iterations:1";
+        const double steadiness = reporter.counter(run, std::string(stream.name) + "/steadiness");
+        std::printf("%s (steadiness %.2f after %.0f batches):\n  %-16s %7.1f MB/s (median %.1f)\n", stream.description,
+                    steadiness, reporter.counter(run, std::string(stream.name) + "/batches"), "ours",
+                    fastEnd(reporter, stream.name, "ours"), ours.median);
+        printEngine(reporter, stream.name, "libvterm", "libvterm");
+        printEngine(reporter, stream.name, "libvterm_parser", "libvterm parser");
+        printEngine(reporter, stream.name, "libtsm", "libtsm");
+        const Spread plain = figureOf(reporter, stream.name, "plain_loop_ratio");
+        if (plain.known())
+            std::printf("  %-16s %7.1f MB/s: ours at %.1f%% of it (round by round %.1f%%, %.1f-%.1f%%)\n", "plain cell loop",
+                        fastEnd(reporter, stream.name, "plain_loop"), 100 * fastRatio(reporter, stream.name, "plain_loop"),
+                        100 * plain.median, 100 * plain.lowerQuartile, 100 * plain.upperQuartile);
+        if (steadiness < bench::consoleSteadiness)
+            std::printf("  DISTURBED: medians down to %.0f%% of the fast end after %.0f batches (another job on the "
+                        "core); not a quiet machine's ratios\n",
+                        100 * steadiness, reporter.counter(run, std::string(stream.name) + "/batches"));
+        const double vterm = fastRatio(reporter, stream.name, "libvterm");
+        if (vterm > 0) std::printf("  goal >= %.0fx libvterm: %s\n", stream.goal, vterm >= stream.goal ? "met" : "NOT met");
     }
 }
 

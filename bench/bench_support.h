@@ -29,8 +29,12 @@ private:
     long before_;
 };
 
-// Repetitions of each console benchmark, interleaved at random with the others.
-inline constexpr int consoleRepetitions = 12;
+// Rounds of a batch of the console benchmark (each times every engine on
+// every stream once), and batches at most until each stream has had one
+// steady enough: every engine's median rate within this share of its fast end.
+inline constexpr int consoleRounds = 31;
+inline constexpr int consoleMaxBatches = 4;
+inline constexpr double consoleSteadiness = 0.9;
 
 // Figures for the summary after the table: name -> value.
 std::map<std::string, double>& summaryFigures();

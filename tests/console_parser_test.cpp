@@ -56,15 +56,19 @@ const Case cases[] = {
      {"CSI 12;40 H", "CSI 3 C", "CSI  A", "CSI 255 D", "CSI  s", "CSI  u"}},
     {"values are clamped at 9999", E + "[4294967297;12345C", {"CSI 9999;9999 C"}},
     {"private marker and intermediate are kept", E + "[?25l" + E + "[1 q", {"CSI ?25 l", "CSI 1   q"}},
-    {"an escape other than ESC[ is dropped with its byte", E + "Mx" + E + "\rY", {"drop", "glyphs x", "drop", "glyphs Y"}},
+    {"an escape other than ESC[ is dropped with its byte", E + "Mx" + E + "\xDBY", {"drop", "glyphs x", "drop", "glyphs Y"}},
     {"a second ESC drops the first", E + E + "[2J", {"drop", "CSI 2 J"}},
     {"ESC inside a sequence drops it and starts anew", E + "[3" + E + "[2;3HX", {"drop", "CSI 2;3 H", "glyphs X"}},
-    {"a breaking byte is swallowed with the sequence", E + "[1;2\xDBX" + E + "[1\nZ" + E + "[1:2mW",
+    {"a breaking byte is swallowed with the sequence", E + "[1;2\xDBX" + E + "[1\x7FZ" + E + "[1:2mW",
      {"drop", "glyphs X", "drop", "glyphs Z", "drop", "glyphs 2mW"}},
     {"sixteen parameters pass, the seventeenth drops the rest", E + "[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16m" + E +
                                                                     "[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18mA",
      {"CSI 1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16 m", "drop", "glyphs A"}},
-    {"the ignored rest ends at a control byte too", E + "[" + std::string(17, ';') + "\rB", {"drop", "glyphs B"}},
+    {"C0 controls inside a sequence are carried out and it goes on",
+     E + "[3\r\n2;4H" + E + "[1\x08\x07;31mX" + E + "\r[2J" + E + "[" + std::string(17, ';') + "\n5BC",
+     {"CR", "LF", "CSI 32;4 H", "CSI 1;31 m", "glyphs X", "CR", "CSI 2 J", "drop", "LF", "glyphs C"}},
+    {"CAN and SUB drop a sequence", E + "[1;2\x18" "A" + E + "\x1A" + "B" + E + "[" + std::string(17, ';') + "\x18" "C",
+     {"drop", "glyphs A", "drop", "glyphs B", "drop", "glyphs C"}},
 };
 
 TEST(ConsoleParser, HandsOnWhatTheBytesHold) {
@@ -94,16 +98,18 @@ TEST(ConsoleParser, StateCarriesFromWriteToWrite) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"CSI 1;31 m", "glyphs Q"}));
 }
 
-// A performer that remembers renditions: a short SGR list it is given whole
-// comes with a slot, and when the same bytes come again the parser only
-// names the slot.
+// A performer that remembers sequences, here plain ones ending in "m": a
+// short sequence it is given whole comes with a slot, and when the same
+// bytes come again the parser only names the slot.
 struct RememberingRecorder : Recorder {
-    static constexpr bool remembersRenditions = true;
-    void perform(const pc::ControlSequence& s) {
+    static constexpr bool remembersSequences = true;
+    bool perform(const pc::ControlSequence& s) {
         Recorder::perform(s);
-        if (s.remembered()) events.back() += " as " + std::to_string(s.rememberAs);
+        const bool kept = s.rememberAs >= 0 && s.final == 'm' && s.plain();
+        if (kept) events.back() += " as " + std::to_string(s.rememberAs);
+        return kept;
     }
-    void repeatRendition(int slot) { events.push_back("repeat " + std::to_string(slot)); }
+    void repeatSequence(int slot) { events.push_back("repeat " + std::to_string(slot)); }
 };
 
 TEST(ConsoleParser, AShortSgrListSeenBeforeIsNamedByItsSlot) {
@@ -128,7 +134,10 @@ TEST(ConsoleParser, AShortSgrListSeenBeforeIsNamedByItsSlot) {
         {"a private list", E + "[?5mA" + E + "[?5mB" + tail, {"CSI ?5 m", "glyphs A", "CSI ?5 m", "glyphs B" + tail}},
         {"a list broken by a byte", E + "[1\xB0mA" + E + "[1\xB0mB" + tail,
          {"drop", "glyphs mA", "drop", "glyphs mB" + tail}},
-        {"another final", E + "[2;5HA" + E + "[2;5HB" + tail, {"CSI 2;5 H", "glyphs A", "CSI 2;5 H", "glyphs B" + tail}},
+        {"one the performer does not keep", E + "[2;5HA" + E + "[2;5HB" + tail,
+         {"CSI 2;5 H", "glyphs A", "CSI 2;5 H", "glyphs B" + tail}},
+        {"a list with a control inside", E + "[1\r;5mA" + E + "[1\r;5mB" + tail,
+         {"CR", "CSI 1;5 m", "glyphs A", "CR", "CSI 1;5 m", "glyphs B" + tail}},
     };
     for (const Case& c : performedEachTime) EXPECT_EQ(parseRemembering({c.input}), c.events) << c.name;
     // Fewer than eight bytes left in the write: read as usual, whole or cut.

@@ -103,6 +103,8 @@ std::vector<Case> cases() {
          ESC + "[?25l" + ESC + "[6n" + ESC + "[=3h" + ESC + "[1 q" + ESC + "Mx", 1, 2, {{1, 1, 'x', 0x07}}},
         {"a malformed sequence is dropped with the byte that broke it", 25,
          ESC + "[1;2\xDBX", 1, 2, {{1, 1, 'X', 0x07}}},
+        {"CR and LF inside a sequence both act, and it goes on", 25,
+         ESC + "[5;10Hab" + ESC + "[3\r\nCY", 6, 5, {{5, 10, 'a', -1}, {6, 4, 'Y', -1}}},
         {"ESC inside a sequence starts a new one", 25, ESC + "[3" + ESC + "[2;3HX", 2, 4, {{2, 3, 'X', -1}}},
         {"forty parameters do no harm", 25, ESC + "[" + repeat("1;", 40) + "31mA" + ESC + "[3;3HB", 3, 4,
          {{1, 1, 'A', 0x07}, {3, 3, 'B', -1}}},

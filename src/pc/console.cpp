@@ -120,6 +120,9 @@ constexpr std::uint32_t thenEffect(std::uint32_t first, std::uint32_t second) {
     return keeps | sets << 16;
 }
 
+// What a parameter a list does not have does: keeps all, sets nothing.
+constexpr std::uint32_t noEffect = sgrEffect(0, 0);
+
 constexpr int sgrParameters = 50;
 
 // One entry more, unknown, stands for every parameter from 50 up.
@@ -206,22 +209,26 @@ public:
         noteRow();
     }
 
-    [[gnu::always_inline]] void perform(const ControlSequence& s) {
+    // Returns whether what it did is kept under `s.rememberAs`: for SGR,
+    // whose effect on the rendition is the same wherever it comes.
+    [[gnu::always_inline]] bool perform(const ControlSequence& s) {
         console_.wrapPending = false;
         if (!s.plain()) {  // private and intermediate forms mean nothing to this console
             ++console_.ignoredSequences;
-            return;
+            return false;
         }
         // Most of what art sends is SGR: tested first, ahead of the jump table.
         if (s.final == SGR) {
-            selectGraphicRendition(s);
-            return;
+            const std::uint32_t effect = sgrListEffect(s);
+            if (s.rememberAs >= 0) console_.rememberedEffects[s.rememberAs] = effect;
+            applyRendition(effect);
+            return true;
         }
         // Then absolute moves, the rest of what art sends.
         if (s.final == CUP || s.final == HVP) {
             placeCursor(grid_, s.orDefault(0, 1) - 1, s.orDefault(1, 1) - 1);
             noteRow();
-            return;
+            return false;
         }
         const int row = grid_.cursorRow, column = grid_.cursorColumn;
         switch (s.final) {
@@ -239,12 +246,13 @@ public:
             default: ++console_.ignoredSequences; break;
         }
         noteRow();
+        return false;
     }
 
     void dropSequence() { ++console_.ignoredSequences; }
 
-    static constexpr bool remembersRenditions = true;
-    void repeatRendition(int slot) {
+    static constexpr bool remembersSequences = true;
+    void repeatSequence(int slot) {
         console_.wrapPending = false;
         applyRendition(console_.rememberedEffects[slot]);
     }
@@ -259,17 +267,21 @@ private:
         if (grid_.cursorRow + 1 > console_.usedRows) console_.usedRows = grid_.cursorRow + 1;
     }
 
-    // Each parameter, left to right; an empty list is "0". The list's
-    // effects are joined into one, remembered if the parser will know the
-    // list again, then applied.
-    void selectGraphicRendition(const ControlSequence& s) {
-        std::uint32_t effect = s.count == 0 ? sgrEffects[0] : sgrEffect(0, 0);
-        for (int i = 0; i < s.count; ++i) {
+    // What an SGR list does: each parameter, left to right; an empty list
+    // is "0". The effects of the first four are joined as a tree, a
+    // parameter the list does not have standing for one that changes
+    // nothing: no branch on the list's length, which art varies from list
+    // to list. The caller works out the rendition and its attribute once,
+    // for the whole list.
+    static std::uint32_t sgrListEffect(const ControlSequence& s) {
+        const auto effectOf = [&](int i) {
             const auto p = static_cast<unsigned>(s.parameters[i]);
-            effect = thenEffect(effect, sgrEffects[p < sgrParameters ? p : sgrParameters]);
-        }
-        if (s.remembered()) console_.rememberedEffects[s.rememberAs] = effect;
-        applyRendition(effect);
+            const std::uint32_t effect = sgrEffects[p < sgrParameters ? p : sgrParameters];
+            return i < s.count ? effect : noEffect;
+        };
+        std::uint32_t effect = thenEffect(thenEffect(effectOf(0), effectOf(1)), thenEffect(effectOf(2), effectOf(3)));
+        for (int i = 4; i < s.count; ++i) effect = thenEffect(effect, effectOf(i));
+        return s.count == 0 ? sgrEffects[0] : effect;
     }
 
     void applyRendition(std::uint32_t effect) {

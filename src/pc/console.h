@@ -5,7 +5,9 @@
 // SGR (0 1 5 7 8 22 25 27 28 30-37 39 40-47 49), ED "ESC[J" (0 1 2), EL
 // "ESC[K" (0 1 2), CUP "H"/"f", CUU/CUD/CUF/CUB "A B C D", SCP "s" and
 // RCP "u". Anything else, or malformed, is consumed whole and ignored (and
-// counted in `ignoredSequences`, so tools can reject such input).
+// counted in `ignoredSequences`, so tools can reject such input). A CR or
+// LF inside an unfinished sequence acts where it stands and the sequence
+// goes on; CAN and SUB abandon it.
 //
 // The bytes are read by the parser of console_parser.h; the console is what
 // performs what it finds.
@@ -49,9 +51,9 @@ struct AnsiConsole {
     bool wrapPending = false;
     // Sequences consumed without effect: unknown, private, malformed.
     int ignoredSequences = 0;
-    // What each short SGR list the parser knows by its bytes does to the
+    // What each SGR list the parser knows by its bytes does to the
     // rendition, by its slot: the bits it keeps (low half) and sets (high).
-    std::uint32_t rememberedEffects[rememberedListSlots] = {};
+    std::uint32_t rememberedEffects[rememberedSequenceSlots] = {};
 };
 
 // The attribute a rendition writes with (PC text colours).
