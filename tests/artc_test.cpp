@@ -558,7 +558,7 @@ TEST_F(ArtcTool, AFailedWriteIsNoSuccessAndLeavesNothing) {
 }
 
 // A compile that fails part-way (screen 1's stream fits under the size limit,
-// screen 2's does not) leaves the old outputs as they were, every one of them.
+// a later one does not) leaves the old outputs as they were, every one of them.
 TEST_F(ArtcTool, ACompileThatFailsPartWayReplacesNothing) {
     std::string sources;
     for (int screen = 1; screen <= 5; ++screen) sources += std::string(ART_DIR) + "/screen" + std::to_string(screen) + ".ans ";
@@ -566,15 +566,21 @@ TEST_F(ArtcTool, ACompileThatFailsPartWayReplacesNothing) {
     ASSERT_EQ(run("compile " + sources + "-o " + path("out"), errors), 0) << errors;
     const std::vector<std::string> outputs = {"screen1.stream", "screen2.stream", "screen3.stream",
                                               "screen4.stream", "screen5.stream", "catalogue.cpp"};
+    // 16 blocks of 512 bytes (sh's unit): screen 1's stream is written, the
+    // first stream past 8 KiB is not.
+    constexpr std::uintmax_t limitBytes = 16 * 512;
+    ASSERT_LE(std::filesystem::file_size(path("out/screen1.stream")), limitBytes);
+    std::string tooLarge;
+    for (const std::string& output : outputs)
+        if (tooLarge.empty() && std::filesystem::file_size(path("out/" + output)) > limitBytes) tooLarge = output;
+    ASSERT_FALSE(tooLarge.empty()) << "no output is larger than the limit";
     for (const std::string& output : outputs) writeFile("out/" + output, "old " + output);
-    ASSERT_LT(std::filesystem::file_size(std::string(ART_DIR) + "/screen1.ans"), 8192u);
-    // 16 blocks of 512 bytes (sh's unit): screen 1's stream is written, screen 2's is not.
     const std::string command = "{ (trap '' XFSZ; ulimit -f 16; exec timeout 20 " + std::string(ARTC_BINARY) +
                                 " compile " + sources + "-o " + path("out") + ") 2>&1 >/dev/null; echo $? >" +
                                 path("status.txt") + "; } | cat >" + path("stderr.txt");
     ASSERT_NE(std::system(command.c_str()), -1);
     EXPECT_EQ(contents(path("status.txt")), "1\n");
-    EXPECT_EQ(contents(path("stderr.txt")), path("out/screen2.stream") + ": cannot be written: File too large\n");
+    EXPECT_EQ(contents(path("stderr.txt")), path("out/" + tooLarge) + ": cannot be written: File too large\n");
     for (const std::string& output : outputs) EXPECT_EQ(contents(path("out/" + output)), "old " + output);
     EXPECT_FALSE(partialLeft());
 }
