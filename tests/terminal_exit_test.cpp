@@ -181,16 +181,23 @@ private:
             return false;
         }
         output.append(buffer, static_cast<std::size_t>(n));
-        // The terminal answers the query as it reads it.
-        if (!answered_ && output.find("\x1b[c") != std::string::npos) {
+        // The terminal answers the query as it reads it, and then the check
+        // that it takes a palette change (entry 15 set and asked for again).
+        const std::size_t asked = output.find("\x1b[c");
+        if (!answered_ && asked != std::string::npos) {
             answered_ = true;
             type((options_.answerPalette ? terminal_answers::palette() : std::string()) + terminal_answers::attributes);
+        }
+        if (answered_ && !checked_ && asked != std::string::npos && output.find("\x1b[c", asked + 3) != std::string::npos) {
+            checked_ = true;
+            type("\x1b]4;15;rgb:1212/3434/5656\x1b\\" + terminal_answers::attributes);
         }
         return true;
     }
 
     RunOptions options_;
     bool answered_ = false;
+    bool checked_ = false;
     int master_ = -1, slave_ = -1, outputMaster_ = -1, outputSlave_ = -1;
     pid_t leader_ = -1, program_ = -1;
     bool ended_ = false;
