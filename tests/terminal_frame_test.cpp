@@ -541,6 +541,41 @@ TEST(TerminalFrame, OnTheMainScreenTheEndIsPrintedOnceAtTheTop) {
     EXPECT_TRUE(term.cursorVisible);
 }
 
+// Mode 7 as a monochrome monitor shows it: greys only, attribute 1 underlined,
+// 0x70 reversed, 0x00 hidden; through the terminal's palette as well.
+TEST(TerminalFrame, ModeSevenInTheGreysOfAMonochromeMonitor) {
+    for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::terminalPalette}) {
+        pc::VgaAdapter vga{};
+        pc::setVideoMode(vga, 7, false);
+        vga.cursorStart = 0x20;
+        const std::uint8_t attributes[] = {0x07, 0x0F, 0x01, 0x70, 0x00, 0x1E, 0x45};
+        for (int i = 0; i < 7; ++i) vga.grid.at(0, i) = pc::Cell{'A', attributes[i]};
+        VirtualTerminal term(25, 80);
+        TerminalFrame frame(depth, true);
+        frame.resize(25, 80);
+        show(frame, term, vga);
+        const auto shown = [&](std::uint32_t value) -> std::uint32_t {
+            return depth == ColourDepth::terminalPalette ? term.palette[value] : value;
+        };
+        const std::uint32_t dark = 0x000000, normal = 0xAAAAAA, intense = 0xFFFFFF;
+        struct Want {
+            std::uint32_t foreground, background;
+            bool underline;
+        };
+        const Want wants[] = {{normal, dark, false},   {intense, dark, false}, {normal, dark, true},
+                              {dark, normal, false},   {dark, dark, false},    {intense, dark, false},
+                              {normal, dark, false}};
+        for (int i = 0; i < 7; ++i) {
+            const VTermScreenCell cell = term.cell(0, i);
+            const std::string what = std::string(depth == ColourDepth::trueColour ? "24-bit" : "palette") +
+                                     ", attribute " + std::to_string(attributes[i]);
+            EXPECT_EQ(shown(colourValue(cell.fg)), wants[i].foreground) << what;
+            EXPECT_EQ(shown(colourValue(cell.bg)), wants[i].background) << what;
+            EXPECT_EQ(cell.attrs.underline != 0, wants[i].underline) << what;
+        }
+    }
+}
+
 // The whole show on a host that sends a frame at every change of the
 // display into a terminal larger than the display, and looks at every frame.
 

@@ -18,6 +18,8 @@ constexpr std::uint32_t terminalDefault = 0x40000000u;
 // A colour that does not show (the foreground of a blank, the background of a full block).
 constexpr std::uint32_t dontCare = 0x80000000u;
 constexpr int blinkDontCare = 2;
+// Marks a foreground as underlined (mode 7's attribute 1).
+constexpr std::uint32_t underlined = 0x20000000u;
 
 constexpr Pen defaultPen{terminalDefault, terminalDefault, false, true};
 
@@ -48,6 +50,32 @@ TextColours textColours(const pc::VgaAdapter& vga, ColourDepth depth) {
         colours.background[i] = colours.value[i];
         if (depth == ColourDepth::ansi8) colours.background[i] = i < 8 ? nearestAnsi(rgb[i], 8) : dontCare;
     }
+    if (vga.videoMode == 7) {
+        // Greys of colours 0, 7 and 15, as the renderer shows a monochrome monitor.
+        colours.monochrome = true;
+        constexpr int levelColour[3] = {0, 7, 15};
+        for (int l = 0; l < 3; ++l) {
+            const int i = levelColour[l];
+            const std::uint32_t r = (rgb[i] >> 16) & 255, g = (rgb[i] >> 8) & 255, b = rgb[i] & 255;
+            const std::uint32_t y = (299 * r + 587 * g + 114 * b + 500) / 1000;
+            const std::uint32_t grey = (y << 16) | (y << 8) | y;
+            switch (depth) {
+                case ColourDepth::trueColour: colours.level[l] = grey; break;
+                case ColourDepth::palette256:
+                    colours.level[l] = nearestPalette256(std::uint8_t(y), std::uint8_t(y), std::uint8_t(y));
+                    break;
+                case ColourDepth::ansi16:
+                case ColourDepth::ansi8: colours.level[l] = nearestAnsi(grey, 16); break;
+                case ColourDepth::terminalPalette:
+                    colours.level[l] = static_cast<std::uint32_t>(ansiOfVga(i));
+                    colours.rgb[i] = grey;  // the palette entry shows the grey
+                    break;
+            }
+            colours.levelBackground[l] = colours.level[l];
+            if (depth == ColourDepth::ansi8) colours.levelBackground[l] = l < 2 ? nearestAnsi(grey, 8) : dontCare;
+            colours.black[i] = y == 0;
+        }
+    }
     return colours;
 }
 
@@ -57,13 +85,20 @@ WantedCell wantedCell(const pc::Cell& cell, const TextColours& colours) {
     w.foreground = colours.value[cell.attribute & 15];
     w.background = colours.background[(cell.attribute >> 4) & 7];
     w.blink = (cell.attribute & 0x80) ? 1 : 0;
+    std::uint32_t solid = colours.background[cell.attribute & 15];
+    if (colours.monochrome) {
+        const render::MonochromeLook look = render::monochromeLook(cell.attribute);
+        w.foreground = colours.level[look.foreground] | (look.underline ? underlined : 0);
+        w.background = colours.levelBackground[look.background];
+        solid = look.underline ? dontCare : colours.levelBackground[look.foreground];
+    }
     if (isBlankGlyph(w.character)) {
-        w.foreground = dontCare;
+        if (!(w.foreground & underlined)) w.foreground = dontCare;  // an underline shows on a blank too
         w.blink = blinkDontCare;
     } else if (w.character == 0xDB && w.blink == 0) {
         // A font's full block may fall short of the line: written as a blank
         // in its colour, a solid area has no seams.
-        const std::uint32_t solid = colours.solidAsBlanks ? colours.background[cell.attribute & 15] : dontCare;
+        if (!colours.solidAsBlanks) solid = dontCare;
         if (solid != dontCare) {
             w.character = 0x20;
             w.background = solid;
@@ -83,6 +118,7 @@ bool penFits(const Pen& pen, const WantedCell& w) {
 }
 
 void putColour(ByteWriter& out, bool background, std::uint32_t colour, ColourDepth depth) {
+    colour &= ~underlined;
     if (colour == terminalDefault) {
         out.put(background ? "49" : "39");
         return;
@@ -131,6 +167,10 @@ void setPen(ByteWriter& out, Pen& pen, const WantedCell& w, ColourDepth depth) {
         pen.blink = w.blink == 1;
     }
     if (w.foreground != dontCare && pen.foreground != w.foreground) {
+        if ((w.foreground & underlined) != (pen.foreground & underlined)) {
+            next();
+            out.put((w.foreground & underlined) ? "4" : "24");
+        }
         next();
         putColour(out, false, w.foreground, depth);
         pen.foreground = w.foreground;

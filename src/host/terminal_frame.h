@@ -129,6 +129,11 @@ public:
         std::uint32_t rgb[16] = {};  // 0xRRGGBB
         bool black[16] = {};
         bool solidAsBlanks = false;
+        // Mode 7: a monochrome monitor's dark, normal and intense levels, as
+        // foreground and background, in place of the 16 colours.
+        bool monochrome = false;
+        std::uint32_t level[3] = {};
+        std::uint32_t levelBackground[3] = {};
     };
 
 private:
