@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "terminal_answers.h"
@@ -39,6 +40,7 @@ struct RunOptions {
     bool answerPalette = true;       // the terminal reports its palette (and always its attributes)
     const char* term = "xterm-256color";
     std::string terminfo;            // TERMINFO, a folder of compiled entries
+    const char* sty = nullptr;       // STY: inside GNU screen
 };
 
 // The program on a pseudo-terminal of 80x50, in its own foreground process
@@ -82,6 +84,9 @@ public:
                 setenv("COLORTERM", "truecolor", 1);
                 setenv("TERM", options.term, 1);
                 if (!options.terminfo.empty()) setenv("TERMINFO", options.terminfo.c_str(), 1);
+                unsetenv("TMUX");
+                if (options.sty) setenv("STY", options.sty, 1);
+                else unsetenv("STY");
                 execl(PRESENTATION_BINARY, "presentation", static_cast<char*>(nullptr));
                 _exit(127);
             }
@@ -244,6 +249,51 @@ TEST(TerminalExit, NormalEndLeavesTheCreditsAboveThePrompt) {
     const std::string tail = run.output.substr(run.output.rfind("\x1b[?1049l"));
     EXPECT_NE(tail.find("ANSi"), std::string::npos);
     EXPECT_NE(tail.find("Coding"), std::string::npos);
+}
+
+// Every SGR parameter in the bytes, in order.
+std::vector<int> sgrParameters(const std::string& bytes) {
+    std::vector<int> values;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        const std::string parameters = bytes.substr(at + 2, end - at - 2);
+        for (std::size_t p = 0; p <= parameters.size();) {
+            const std::size_t next = std::min(parameters.find(';', p), parameters.size());
+            values.push_back(next > p ? std::stoi(parameters.substr(p, next - p)) : 0);
+            p = next + 1;
+        }
+    }
+    return values;
+}
+
+// GNU screen as it comes: its alternate screen off, an 8-colour entry, no
+// colour answers. The show clears the screen itself, writes 8-colour codes
+// only, and at the end clears its last frame away and prints the credits
+// once, from the top.
+TEST(TerminalExit, InGnuScreenTheMainScreenAndEightColours) {
+    RunOptions options;
+    options.term = "screen";
+    options.sty = "1234.pts-0.host";
+    options.answerPalette = false;
+    PtyRun run(options);
+    ASSERT_TRUE(run.waitQuiet());
+    run.type("     ");
+    EXPECT_EQ(exitCodeOf(run.waitEnd()), 0);
+    EXPECT_EQ(run.output.find("1049"), std::string::npos) << "no alternate screen";
+    EXPECT_EQ(run.output.find(";rgb:"), std::string::npos) << "no palette set";
+    EXPECT_NE(run.output.find("\x1b[2J"), std::string::npos) << "cleared at start";
+    for (const int value : sgrParameters(run.output))
+        ASSERT_TRUE(value <= 1 || value == 5 || value == 22 || value == 25 || (value >= 30 && value <= 37) ||
+                    value == 39 || (value >= 40 && value <= 47) || value == 49)
+            << "an 8-colour terminal got SGR " << value;
+    const std::size_t cleared = run.output.rfind("\x1b[H\x1b[2J");
+    ASSERT_NE(cleared, std::string::npos);
+    const std::string tail = run.output.substr(cleared);
+    EXPECT_NE(tail.find("ANSi"), std::string::npos) << "the credits after the last clear";
+    EXPECT_EQ(tail.find("ANSi"), tail.rfind("ANSi")) << "printed once";
+    EXPECT_EQ(tail.find("\x1b[?2026h"), std::string::npos) << "no frame after it";
+    EXPECT_TRUE(sameModes(run.modesNow(), run.before));
 }
 
 TEST(TerminalExit, BreakKeyWritesTheCaretCAndExits255) {

@@ -6,7 +6,10 @@
 # 0 and the credits stay readable above the prompt. Exits 77 (skipped) when
 # the terminal or the X tools are missing.
 #   terminal_xvfb_test.sh TERMINAL PRESENTATION WORKDIR [KEEP]
-# TERMINAL is xterm, urxvt or st; KEEP leaves the screenshots in WORKDIR.
+# TERMINAL is xterm, urxvt or st (in `make test`), or, tried by hand, konsole,
+# kitty, alacritty, xfce4-terminal, or any of these with +tmux or +screen
+# (the show inside tmux or GNU screen in that terminal); KEEP leaves the
+# screenshots in WORKDIR.
 set -u
 terminal=$1
 bin=$2
@@ -14,7 +17,12 @@ work=$3
 keep=${4:-}
 rm -rf "$work" && mkdir -p "$work" || exit 1
 
-command -v "$terminal" >/dev/null 2>&1 || { echo "skipped: $terminal is not installed"; exit 77; }
+program=${terminal%%+*}
+multiplexer=
+case "$terminal" in *+*) multiplexer=${terminal#*+} ;; esac
+for tool in "$program" $multiplexer; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
 for tool in Xvfb xdotool xwininfo import convert python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -39,50 +47,86 @@ printf 'prompt\$ '
 sleep 60
 INSIDE
 chmod +x "$work/inside.sh"
+run="$work/inside.sh"
+case "$multiplexer" in
+    tmux) echo "set -g status off" >"$work/tmux.conf"
+          run="tmux -L show-$$ -f $work/tmux.conf new-session $work/inside.sh" ;;
+    screen) run="screen -S show-$$ $work/inside.sh" ;;
+esac
 
 # DejaVu Sans Mono (every code page 437 glyph) in 80x50 cells, the terminal's own colours otherwise.
-case "$terminal" in
-    xterm) xterm -fa "DejaVu Sans Mono" -fs 9 -geometry 80x50+0+0 -title show -e "$work/inside.sh" & ;;
-    urxvt) urxvt +sb -fn "xft:DejaVu Sans Mono:pixelsize=12" -geometry 80x50+0+0 -title show -e "$work/inside.sh" & ;;
-    st) st -f "DejaVu Sans Mono:pixelsize=12" -g 80x50+0+0 -t show -e "$work/inside.sh" & ;;
+# shellcheck disable=SC2086 # $run is a command line
+case "$program" in
+    xterm) xterm -fa "DejaVu Sans Mono" -fs 9 -geometry 80x50+0+0 -title show -e $run & ;;
+    urxvt) urxvt +sb -fn "xft:DejaVu Sans Mono:pixelsize=12" -geometry 80x50+0+0 -title show -e $run & ;;
+    st) st -f "DejaVu Sans Mono:pixelsize=12" -g 80x50+0+0 -t show -e $run & ;;
+    konsole) export TEXT_TOP=33
+             konsole --nofork --hide-menubar --hide-tabbar -p ScrollBarPosition=2 -p "TerminalColumns=80" \
+                 -p "TerminalRows=50" -p "Font=DejaVu Sans Mono,9" -e $run >/dev/null 2>&1 & ;;
+    kitty) kitty -o font_family="DejaVu Sans Mono" -o font_size=9 -o remember_window_size=no \
+               -o initial_window_width=80c -o initial_window_height=50c -o window_padding_width=0 \
+               -o placement_strategy=top-left $run >/dev/null 2>&1 & ;;
+    alacritty) alacritty -o window.dimensions.columns=80 -o window.dimensions.lines=50 -o font.size=9 \
+                   -o 'font.normal.family="DejaVu Sans Mono"' -e $run >/dev/null 2>&1 & ;;
+    xfce4-terminal) xfce4-terminal --disable-server --geometry 80x50+0+0 --hide-menubar --hide-toolbar \
+                        --hide-scrollbar --font "DejaVu Sans Mono 9" -x $run >/dev/null 2>&1 & ;;
     *) echo "unknown terminal $terminal"; exit 2 ;;
 esac
 term_pid=$!
 window=
-for _ in $(seq 100); do
-    window=$(xdotool search --name '^show$' 2>/dev/null | head -1)
+for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name '.' 2>/dev/null | head -1)
     [ -n "$window" ] && break
     sleep 0.1
 done
+sleep 0.5
 [ -n "$window" ] || { echo "$terminal opened no window"; exit 1; }
 xdotool windowfocus "$window" 2>/dev/null
 
-# The window's text area as 80x50 mean colours beside the snapshot's.
-# Prints the share of cells whose colour is near the picture's, and writes
-# the two 80x50 pictures.
-compare() {
-    import -window "$window" "$work/$1.png" 2>/dev/null || return 1
-    python3 - "$work/$1.png" "$2" "$work/$1" <<'PY'
-import subprocess, sys
-shot, picture, out = sys.argv[1:4]
+# Measures a screenshot of the window's text area (80x50 cells, below a tool
+# bar of TEXT_TOP pixels, the rest split evenly around it):
+#   match SHOT PICTURE: the share of cells whose mean colour is near the
+#       headless picture's, over the picture's rows
+#   mean SHOT ROWS: the mean grey of the top ROWS rows
+#   credits SHOT: the mean grey of the first 18 cells of rows 2 and 3
+cat >"$work/measure.py" <<'PY'
+import json, os, subprocess, sys
 def size(path):
     w, h = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True).stdout.split()
     return int(w), int(h)
-import json
-rows = json.load(open(picture[:-4] + ".json"))["rows"]
-def cells(path, crop):
-    raw = subprocess.run(["convert", path, "-crop", crop, "+repage", "-scale", "80x%d!" % rows, "-depth", "8",
-                          "rgb:-"], capture_output=True).stdout
-    return [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
-w, h = size(shot)
-cw, ch = w // 80, h // 50
-bx, by = (w - 80 * cw) // 2, (h - 50 * ch) // 2
-got = cells(shot, "%dx%d+%d+%d" % (80 * cw, rows * ch, bx, by))
-pw, ph = size(picture)
-want = cells(picture, "%dx%d+0+0" % (pw, ph))
-near = sum(1 for a, b in zip(got, want) if max(abs(x - y) for x, y in zip(a, b)) <= 40)
-print("%.3f" % (near / max(1, len(want))))
+def area(shot, columns, rows, first_row=0):
+    w, h = size(shot)
+    top = int(os.environ.get("TEXT_TOP", "0"))
+    h -= top
+    cw, ch = w // 80, h // 50
+    bx, by = (w - 80 * cw) // 2, top + (h - 50 * ch) // 2
+    return "%dx%d+%d+%d" % (columns * cw, rows * ch, bx, by + first_row * ch)
+def scaled(path, crop, columns, rows, grey=False):
+    command = ["convert", path, "-crop", crop, "+repage"] + (["-colorspace", "Gray"] if grey else [])
+    raw = subprocess.run(command + ["-scale", "%dx%d!" % (columns, rows), "-depth", "8",
+                                    "gray:-" if grey else "rgb:-"], capture_output=True).stdout
+    return raw if grey else [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+what, shot = sys.argv[1:3]
+if what == "match":
+    picture = sys.argv[3]
+    rows = json.load(open(picture[:-4] + ".json"))["rows"]
+    got = scaled(shot, area(shot, 80, rows), 80, rows)
+    pw, ph = size(picture)
+    want = scaled(picture, "%dx%d+0+0" % (pw, ph), 80, rows)
+    near = sum(1 for a, b in zip(got, want) if max(abs(x - y) for x, y in zip(a, b)) <= 40)
+    print("%.3f" % (near / max(1, len(want))))
+elif what == "mean":
+    rows = int(sys.argv[3])
+    raw = scaled(shot, area(shot, 80, rows), 1, 1, grey=True)
+    print(raw[0] if raw else 0)
+else:
+    raw = scaled(shot, area(shot, 18, 2, 1), 1, 1, grey=True)
+    print(raw[0] if raw else 255)
 PY
+
+compare() {
+    import -window "$window" "$work/$1.png" 2>/dev/null || return 1
+    python3 "$work/measure.py" match "$work/$1.png" "$2"
 }
 
 status=0
@@ -102,6 +146,17 @@ for wait in 1 2 3 4 5; do
     python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= 0.95 else 1)" || {
         echo "$terminal did not wait at key wait $wait ($share)"; status=1; break; }
     xdotool key --clearmodifiers space
+    # Halfway through the fade out the screen is neither as bright as at the
+    # wait nor black.
+    sleep 0.5
+    import -window "$window" "$work/fade-$wait.png" 2>/dev/null
+    rows=$(python3 -c "import json; print(json.load(open('$work/headless/wait-$wait.json'))['rows'])")
+    before=$(python3 "$work/measure.py" mean "$work/still-$wait.png" "$rows")
+    during=$(python3 "$work/measure.py" mean "$work/fade-$wait.png" "$rows")
+    ratio=$(python3 -c "print('%.2f' % ($during / max(1, $before)))")
+    echo "$terminal fade out $wait: $ratio of the wait's brightness halfway"
+    python3 -c "import sys; sys.exit(0 if 0.03 < float('$ratio' or 0) < 0.95 else 1)" || {
+        echo "$terminal did not fade after key wait $wait"; status=1; break; }
 done
 
 if [ "$status" -eq 0 ]; then
@@ -111,17 +166,7 @@ if [ "$status" -eq 0 ]; then
     # The credits, printed below the command line, on their own black
     # whatever the terminal's background: the two rows' first 18 cells dark.
     import -window "$window" "$work/end.png" 2>/dev/null
-    luma=$(python3 - "$work/end.png" <<'PY'
-import subprocess, sys
-w, h = (int(v) for v in subprocess.run(["identify", "-format", "%w %h", sys.argv[1]], capture_output=True,
-                                       text=True).stdout.split())
-cw, ch = w // 80, h // 50
-bx, by = (w - 80 * cw) // 2, (h - 50 * ch) // 2
-raw = subprocess.run(["convert", sys.argv[1], "-crop", "%dx%d+%d+%d" % (18 * cw, 2 * ch, bx, by + ch), "+repage",
-                      "-colorspace", "Gray", "-scale", "1x1!", "-depth", "8", "gray:-"], capture_output=True).stdout
-print(raw[0] if raw else 255)
-PY
-)
+    luma=$(python3 "$work/measure.py" credits "$work/end.png")
     echo "$terminal end: the credits' mean grey $luma"
     [ "$luma" -lt 110 ] || { echo "$terminal: the credits are not on black"; status=1; }
 fi
