@@ -442,7 +442,8 @@ Look lookOf(std::uint32_t rgb) {
 
 // Each VGA colour at full strength is the ANSI colour of its usual hue, and
 // a fade through the 256 colours keeps its hue (a colour turned grey near
-// black never comes back) and never gets lighter on its way down.
+// black never comes back; brown keeps a hue down to 60% of its strength)
+// and never gets lighter on its way down.
 TEST(TerminalFrame, CoarseColoursKeepTheHueOfAFade) {
     const auto& full = pc::defaultPalette();
     const auto rgbOf = [](int r, int g, int b) {
@@ -468,13 +469,14 @@ TEST(TerminalFrame, CoarseColoursKeepTheHueOfAFade) {
             lastLightness = got.lightness;
             if (want.chroma < grey) continue;
             if (got.chroma < grey) {
+                EXPECT_GE(step, colour == 6 ? 10 : 14) << where << ": grey already";
                 turnedGrey = true;
                 continue;
             }
             EXPECT_FALSE(turnedGrey) << where << ": its hue came back after grey";
             float off = std::fabs(got.hue - want.hue);
             if (off > 180) off = 360 - off;
-            EXPECT_LE(off, 25.0f) << where;
+            EXPECT_LE(off, 35.0f) << where;
         }
     }
 }

@@ -129,21 +129,24 @@ compare() {
     python3 "$work/measure.py" match "$work/$1.png" "$2"
 }
 
+# The share of cells that must match; a trial of an 8-colour path, whose
+# colours are the terminal's own, may ask for less.
+need=${MATCH_SHARE:-0.95}
 status=0
 for wait in 1 2 3 4 5; do
     snap="$work/headless/wait-$wait.png"
     share=0
     for _ in $(seq 60); do
         share=$(compare "wait-$wait" "$snap")
-        python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= 0.95 else 1)" && break
+        python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= $need else 1)" && break
         sleep 0.25
     done
     echo "$terminal key wait $wait: $share of the cells match"
-    python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= 0.95 else 1)" || { status=1; break; }
+    python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= $need else 1)" || { status=1; break; }
     # The show waits for the key: a second later the screen is still this one.
     sleep 1
     share=$(compare "still-$wait" "$snap")
-    python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= 0.95 else 1)" || {
+    python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= $need else 1)" || {
         echo "$terminal did not wait at key wait $wait ($share)"; status=1; break; }
     xdotool key --clearmodifiers space
     # Halfway through the fade out the screen is neither as bright as at the

@@ -274,7 +274,7 @@ float labDistance(const Lab& x, const Lab& y) {
     const float dc = cx - cy;
     float dh = da * da + db * db - dc * dc;  // the hue's share of the difference, squared
     if (dh < 0) dh = 0;
-    return dl * dl + dc * dc + 4.0f * dh;
+    return dl * dl + 3.0f * dc * dc + 4.0f * dh;
 }
 
 // The usual colours of the 16 ANSI numbers: the VGA's, in ANSI order.

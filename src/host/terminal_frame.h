@@ -40,9 +40,10 @@ constexpr int ansiOfVga(int vgaColour) {
     return order[vgaColour & 7] | (vgaColour & 8);
 }
 
-// How far apart two colours (0xRRGGBB) look: OKLab, with differences of hue
-// counting four times as much as those of lightness and chroma, so that the
-// nearest colour of a coarse set keeps the hue of a fading colour.
+// How far apart two colours (0xRRGGBB) look: OKLab, with differences of
+// chroma counting three times and of hue four times as much as those of
+// lightness, so that the nearest colour of a coarse set keeps the hue and
+// the colourfulness of a fading colour rather than turning grey.
 float colourDistance(std::uint32_t rgbA, std::uint32_t rgbB);
 
 // The colour of index 16..255 of the 256-colour set, 0xRRGGBB.
