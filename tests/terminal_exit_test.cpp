@@ -41,6 +41,7 @@ struct RunOptions {
     const char* term = "xterm-256color";
     std::string terminfo;            // TERMINFO, a folder of compiled entries
     const char* sty = nullptr;       // STY: inside GNU screen
+    const char* colorterm = "truecolor";
 };
 
 // The program on a pseudo-terminal of 80x50, in its own foreground process
@@ -81,7 +82,8 @@ public:
                 dup2(outputSlave, 1);
                 dup2(slave_, 2);
                 for (int fd = 3; fd < 64; ++fd) close(fd);
-                setenv("COLORTERM", "truecolor", 1);
+                if (options.colorterm) setenv("COLORTERM", options.colorterm, 1);
+                else unsetenv("COLORTERM");
                 setenv("TERM", options.term, 1);
                 if (!options.terminfo.empty()) setenv("TERMINFO", options.terminfo.c_str(), 1);
                 unsetenv("TMUX");
@@ -267,14 +269,18 @@ std::vector<int> sgrParameters(const std::string& bytes) {
     return values;
 }
 
-// GNU screen as it comes: its alternate screen off, an 8-colour entry, no
-// colour answers. The show clears the screen itself, writes 8-colour codes
+// GNU screen as it comes (its alternate screen off, an 8-colour entry, no
+// colour answers), and a terminal whose entry has no alternate screen nor
+// colours (vt100): the show clears the screen itself, writes 8-colour codes
 // only, and at the end clears its last frame away and prints the credits
 // once, from the top.
-TEST(TerminalExit, InGnuScreenTheMainScreenAndEightColours) {
+class MainScreen : public testing::TestWithParam<const char*> {};
+
+TEST_P(MainScreen, ClearedAtStartEightColoursCreditsOnceAtTheEnd) {
     RunOptions options;
-    options.term = "screen";
-    options.sty = "1234.pts-0.host";
+    options.term = GetParam();
+    if (std::string(GetParam()) == "screen") options.sty = "1234.pts-0.host";  // COLORTERM from outside ignored
+    else options.colorterm = nullptr;
     options.answerPalette = false;
     PtyRun run(options);
     ASSERT_TRUE(run.waitQuiet());
@@ -295,6 +301,11 @@ TEST(TerminalExit, InGnuScreenTheMainScreenAndEightColours) {
     EXPECT_EQ(tail.find("\x1b[?2026h"), std::string::npos) << "no frame after it";
     EXPECT_TRUE(sameModes(run.modesNow(), run.before));
 }
+
+INSTANTIATE_TEST_SUITE_P(TerminalExit, MainScreen, testing::Values("screen", "vt100"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "screen" ? "GnuScreen" : "Vt100";
+                         });
 
 TEST(TerminalExit, BreakKeyWritesTheCaretCAndExits255) {
     PtyRun run;

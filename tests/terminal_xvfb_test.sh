@@ -9,7 +9,8 @@
 # TERMINAL is xterm, urxvt or st (in `make test`), or, tried by hand, konsole,
 # kitty, alacritty, xfce4-terminal, or any of these with +tmux or +screen
 # (the show inside tmux or GNU screen in that terminal); KEEP leaves the
-# screenshots in WORKDIR.
+# screenshots in WORKDIR. By hand, MATCH_SHARE lowers the share of cells that
+# must match and KEEP_GOING goes on past a failed check.
 set -u
 terminal=$1
 bin=$2
@@ -142,7 +143,8 @@ for wait in 1 2 3 4 5; do
         sleep 0.25
     done
     echo "$terminal key wait $wait: $share of the cells match"
-    python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= $need else 1)" || { status=1; break; }
+    python3 -c "import sys; sys.exit(0 if float('$share' or 0) >= $need else 1)" || {
+        status=1; [ -n "${KEEP_GOING:-}" ] || break; }
     # The show waits for the key: a second later the screen is still this one.
     sleep 1
     share=$(compare "still-$wait" "$snap")
@@ -159,10 +161,10 @@ for wait in 1 2 3 4 5; do
     ratio=$(python3 -c "print('%.2f' % ($during / max(1, $before)))")
     echo "$terminal fade out $wait: $ratio of the wait's brightness halfway"
     python3 -c "import sys; sys.exit(0 if 0.03 < float('$ratio' or 0) < 0.95 else 1)" || {
-        echo "$terminal did not fade after key wait $wait"; status=1; break; }
+        echo "$terminal did not fade after key wait $wait"; status=1; [ -n "${KEEP_GOING:-}" ] || break; }
 done
 
-if [ "$status" -eq 0 ]; then
+if [ "$status" -eq 0 ] || [ -n "${KEEP_GOING:-}" ]; then
     for _ in $(seq 100); do [ -s "$work/rc" ] && break; sleep 0.1; done
     [ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || { echo "the show ended with $(cat "$work/rc" 2>/dev/null)"; status=1; }
     sleep 0.5

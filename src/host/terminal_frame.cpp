@@ -268,13 +268,14 @@ Lab oklabOf(std::uint32_t rgb) {
             0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
 }
 
-float labDistance(const Lab& x, const Lab& y) {
+// chromaWeight, hueWeight: how much more than lightness they count.
+float labDistance(const Lab& x, const Lab& y, float chromaWeight = 3.0f, float hueWeight = 4.0f) {
     const float dl = x.lightness - y.lightness, da = x.a - y.a, db = x.b - y.b;
     const float cx = std::sqrt(x.a * x.a + x.b * x.b), cy = std::sqrt(y.a * y.a + y.b * y.b);
     const float dc = cx - cy;
     float dh = da * da + db * db - dc * dc;  // the hue's share of the difference, squared
     if (dh < 0) dh = 0;
-    return dl * dl + 3.0f * dc * dc + 4.0f * dh;
+    return dl * dl + chromaWeight * dc * dc + hueWeight * dh;
 }
 
 // The usual colours of the 16 ANSI numbers: the VGA's, in ANSI order.
@@ -329,10 +330,13 @@ std::uint8_t nearestPalette256(std::uint8_t red, std::uint8_t green, std::uint8_
 std::uint8_t nearestAnsi(std::uint32_t rgb, int count) {
     const Lab want = oklabOf(rgb);
     const SearchedSets& sets = searchedSets();
+    // Plain OKLab: with so few colours a fade is seen only as each one gives
+    // way to a darker (bright to normal, to dark grey, to black), which
+    // weighing hue and chroma would hold off to the last steps.
     int best = 0;
-    float bestDistance = labDistance(want, sets.ansi[0]);
+    float bestDistance = labDistance(want, sets.ansi[0], 1.0f, 1.0f);
     for (int i = 1; i < count; ++i) {
-        const float d = labDistance(want, sets.ansi[i]);
+        const float d = labDistance(want, sets.ansi[i], 1.0f, 1.0f);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

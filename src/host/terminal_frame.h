@@ -50,8 +50,8 @@ float colourDistance(std::uint32_t rgbA, std::uint32_t rgbB);
 std::uint32_t palette256Rgb(int index);
 // The index of the 256-colour set (16..255) nearest to a colour by colourDistance.
 std::uint8_t nearestPalette256(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
-// The ANSI colour (0..count-1, count 8 or 16) nearest to a colour by
-// colourDistance, each in its usual hue (the VGA's colours).
+// The ANSI colour (0..count-1, count 8 or 16) nearest to a colour in plain
+// OKLab, each in its usual hue (the VGA's colours).
 std::uint8_t nearestAnsi(std::uint32_t rgb, int count);
 
 // A byte buffer of fixed capacity, filled without allocating. What does not
