@@ -89,7 +89,7 @@ xdotool windowfocus "$window" 2>/dev/null
 #   match SHOT PICTURE: the share of cells whose mean colour is near the
 #       headless picture's, over the picture's rows
 #   mean SHOT ROWS: the mean grey of the top ROWS rows
-#   credits SHOT: the mean grey of the first 18 cells of rows 2 and 3
+#   credits SHOT ROW: the mean grey of the first 18 cells of rows ROW and ROW + 1
 cat >"$work/measure.py" <<'PY'
 import json, os, subprocess, sys
 def size(path):
@@ -121,7 +121,7 @@ elif what == "mean":
     raw = scaled(shot, area(shot, 80, rows), 1, 1, grey=True)
     print(raw[0] if raw else 0)
 else:
-    raw = scaled(shot, area(shot, 18, 2, 1), 1, 1, grey=True)
+    raw = scaled(shot, area(shot, 18, 2, int(sys.argv[3])), 1, 1, grey=True)
     print(raw[0] if raw else 255)
 PY
 
@@ -168,10 +168,14 @@ if [ "$status" -eq 0 ] || [ -n "${KEEP_GOING:-}" ]; then
     for _ in $(seq 100); do [ -s "$work/rc" ] && break; sleep 0.1; done
     [ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || { echo "the show ended with $(cat "$work/rc" 2>/dev/null)"; status=1; }
     sleep 0.5
-    # The credits, printed below the command line, on their own black
-    # whatever the terminal's background: the two rows' first 18 cells dark.
+    # The credits on their own black whatever the terminal's background:
+    # the two rows' first 18 cells dark.
     import -window "$window" "$work/end.png" 2>/dev/null
-    luma=$(python3 "$work/measure.py" credits "$work/end.png")
+    # Below the command line; without an alternate screen (GNU screen) the
+    # show cleared it away, and they stand at the top.
+    first=1
+    [ "$multiplexer" = screen ] && first=0
+    luma=$(python3 "$work/measure.py" credits "$work/end.png" "$first")
     echo "$terminal end: the credits' mean grey $luma"
     [ "$luma" -lt 110 ] || { echo "$terminal: the credits are not on black"; status=1; }
 fi
