@@ -54,7 +54,7 @@ host::ColourDepth depthOf(const benchmark::State& state) { return depthOf(state.
 
 void FullArtFrame(benchmark::State& state) {
     pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
-    host::TerminalFrame frame(depthOf(state));
+    host::TerminalFrame frame(depthOf(state), true);  // as the terminal host writes it
     std::size_t bytes = 0;
     for (auto _ : state) {
         frame.resize(50, 80);  // forget what was shown: everything again
@@ -66,7 +66,7 @@ BENCHMARK(FullArtFrame)->ArgsProduct({{2, 3, 4, 5}, {0, 1, 2}})->ArgNames({"scre
 
 void FadeStepFrame(benchmark::State& state) {
     pc::VgaAdapter vga = artDisplay(static_cast<int>(state.range(0)));
-    host::TerminalFrame frame(depthOf(state));
+    host::TerminalFrame frame(depthOf(state), true);  // as the terminal host writes it
     frame.resize(50, 80);
     frame.render(vga);
     DacPalette full{};
@@ -187,7 +187,7 @@ void WholeShowBytes(benchmark::State& state) {
         int master = -1;
         const pid_t pid = startOnTerminal(master, depth != host::ColourDepth::palette256);
         std::string output;
-        bool answered = false;
+        bool answered = false, checked = false;
         char buffer[65536];
         for (;;) {
             pollfd p{master, POLLIN, 0};
@@ -204,6 +204,14 @@ void WholeShowBytes(benchmark::State& state) {
                 for (int i = 0; depth == host::ColourDepth::terminalPalette && i < 16; ++i)
                     answer += "\x1b]4;" + std::to_string(i) + ";rgb:aaaa/5555/0000\x1b\\";
                 answer += "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c     ";  // the attributes, then a key for each of the five waits
+                (void)!write(master, answer.data(), answer.size());
+            }
+            // The check that the palette takes a change: colour 15 comes back as set.
+            const std::size_t asked = output.find("\x1b[c");
+            if (answered && !checked && depth == host::ColourDepth::terminalPalette && asked != std::string::npos &&
+                output.find("\x1b[c", asked + 3) != std::string::npos) {
+                checked = true;
+                const std::string answer = "\x1b]4;15;rgb:1212/3434/5656\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
                 (void)!write(master, answer.data(), answer.size());
             }
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/key_decoder.h"
+#include "terminal_answers.h"
 
 namespace {
 
@@ -113,6 +114,12 @@ const std::vector<Case>& cases() {
         {"palette answer ended by BEL", "\x1b]4;15;rgb:ff/ff/ff\a", {"palette 15 rgb:ff/ff/ff"}},
         {"palette answers between keys", "a\x1b]4;0;rgb:00/00/00\x1b\\b\x1b[?1;2cc",
          {"61:1E", "palette 0 rgb:00/00/00", "62:30", "attributes", "63:2E"}},
+        {"palette answer ended by 8-bit ST", "\x1b]4;2;rgb:00/aa/00\x9c", {"palette 2 rgb:00/aa/00"}},
+        {"palette answer ended by a lone ESC", "\x1b]4;3;rgb:aa/55/00\x1b", {"palette 3 rgb:aa/55/00"}},
+        {"answers each ended by a lone ESC", "\x1b]4;3;rgb:aa/55/00\x1b\x1b]4;4;rgb:00/00/aa\x1b\x1b[?1;2c",
+         {"palette 3 rgb:aa/55/00", "palette 4 rgb:00/00/aa", "attributes"}},
+        {"answer ended by a lone ESC, then a key", "\x1b]4;3;rgb:aa/55/00\x1bx", {"palette 3 rgb:aa/55/00", "00:2D"}},
+        {"a colour that is no colour swallowed", "\x1b]4;1;rgb:12/34\x1b\\\x1b]4;1;rgb:1/2/3g\a", {}},
         {"palette answer beyond colour 15 swallowed", "\x1b]4;16;rgb:00/00/00\x1b\\", {}},
         {"other string answers swallowed", "\x1b]11;rgb:0000/0000/0000\x1b\\\x1b]10;?\a", {}},
         {"overlong string swallowed whole", "\x1b]4;1;" + std::string(80, 'f') + "\x1b\\x", {"78:2D"}},
@@ -152,6 +159,29 @@ TEST(KeyDecoder, TableDecodesTheSameHoweverItIsSplit) {
         std::vector<std::string> single;
         for (char b : c.bytes) single.emplace_back(1, b);
         EXPECT_EQ(decode(single), c.keys) << c.name << ", byte by byte";
+    }
+}
+
+// Every terminal's answer to the start's query, split anywhere, is its
+// colours and its attributes, and never a key.
+TEST(KeyDecoder, EachTerminalsAnswersAreNoKeysHoweverSplit) {
+    for (const terminal_answers::AnswerForm& form : terminal_answers::answerForms()) {
+        const std::string answer = terminal_answers::startAnswer(form);
+        std::vector<std::string> expected;
+        if (form.colourEnd)
+            for (int i = 0; i < 16; ++i) {
+                char text[40];
+                const unsigned v = static_cast<unsigned>(i) * 0x11u;
+                std::snprintf(text, sizeof text, "palette %d rgb:%02x%02x/%02x%02x/%02x%02x", i, v, v, v, v, v, v);
+                expected.emplace_back(text);
+            }
+        expected.emplace_back("attributes");
+        EXPECT_EQ(decode({answer}), expected) << form.terminal;
+        for (std::size_t at = 1; at < answer.size(); ++at)
+            EXPECT_EQ(decode({answer.substr(0, at), answer.substr(at)}), expected) << form.terminal << " split at " << at;
+        std::vector<std::string> single;
+        for (char b : answer) single.emplace_back(1, b);
+        EXPECT_EQ(decode(single), expected) << form.terminal << ", byte by byte";
     }
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "terminal_answers.h"
@@ -39,6 +40,8 @@ struct RunOptions {
     bool answerPalette = true;       // the terminal reports its palette (and always its attributes)
     const char* term = "xterm-256color";
     std::string terminfo;            // TERMINFO, a folder of compiled entries
+    const char* sty = nullptr;       // STY: inside GNU screen
+    const char* colorterm = "truecolor";
 };
 
 // The program on a pseudo-terminal of 80x50, in its own foreground process
@@ -79,9 +82,13 @@ public:
                 dup2(outputSlave, 1);
                 dup2(slave_, 2);
                 for (int fd = 3; fd < 64; ++fd) close(fd);
-                setenv("COLORTERM", "truecolor", 1);
+                if (options.colorterm) setenv("COLORTERM", options.colorterm, 1);
+                else unsetenv("COLORTERM");
                 setenv("TERM", options.term, 1);
                 if (!options.terminfo.empty()) setenv("TERMINFO", options.terminfo.c_str(), 1);
+                unsetenv("TMUX");
+                if (options.sty) setenv("STY", options.sty, 1);
+                else unsetenv("STY");
                 execl(PRESENTATION_BINARY, "presentation", static_cast<char*>(nullptr));
                 _exit(127);
             }
@@ -181,16 +188,23 @@ private:
             return false;
         }
         output.append(buffer, static_cast<std::size_t>(n));
-        // The terminal answers the query as it reads it.
-        if (!answered_ && output.find("\x1b[c") != std::string::npos) {
+        // The terminal answers the query as it reads it, and then the check
+        // that it takes a palette change (entry 15 set and asked for again).
+        const std::size_t asked = output.find("\x1b[c");
+        if (!answered_ && asked != std::string::npos) {
             answered_ = true;
             type((options_.answerPalette ? terminal_answers::palette() : std::string()) + terminal_answers::attributes);
+        }
+        if (answered_ && !checked_ && asked != std::string::npos && output.find("\x1b[c", asked + 3) != std::string::npos) {
+            checked_ = true;
+            type("\x1b]4;15;rgb:1212/3434/5656\x1b\\" + terminal_answers::attributes);
         }
         return true;
     }
 
     RunOptions options_;
     bool answered_ = false;
+    bool checked_ = false;
     int master_ = -1, slave_ = -1, outputMaster_ = -1, outputSlave_ = -1;
     pid_t leader_ = -1, program_ = -1;
     bool ended_ = false;
@@ -238,6 +252,60 @@ TEST(TerminalExit, NormalEndLeavesTheCreditsAboveThePrompt) {
     EXPECT_NE(tail.find("ANSi"), std::string::npos);
     EXPECT_NE(tail.find("Coding"), std::string::npos);
 }
+
+// Every SGR parameter in the bytes, in order.
+std::vector<int> sgrParameters(const std::string& bytes) {
+    std::vector<int> values;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        const std::string parameters = bytes.substr(at + 2, end - at - 2);
+        for (std::size_t p = 0; p <= parameters.size();) {
+            const std::size_t next = std::min(parameters.find(';', p), parameters.size());
+            values.push_back(next > p ? std::stoi(parameters.substr(p, next - p)) : 0);
+            p = next + 1;
+        }
+    }
+    return values;
+}
+
+// GNU screen as it comes (its alternate screen off, an 8-colour entry, no
+// colour answers), and a terminal whose entry has no alternate screen nor
+// colours (vt100): the show clears the screen itself, writes 8-colour codes
+// only, and at the end clears its last frame away and prints the credits
+// once, from the top.
+class MainScreen : public testing::TestWithParam<const char*> {};
+
+TEST_P(MainScreen, ClearedAtStartEightColoursCreditsOnceAtTheEnd) {
+    RunOptions options;
+    options.term = GetParam();
+    if (std::string(GetParam()) == "screen") options.sty = "1234.pts-0.host";  // COLORTERM from outside ignored
+    else options.colorterm = nullptr;
+    options.answerPalette = false;
+    PtyRun run(options);
+    ASSERT_TRUE(run.waitQuiet());
+    run.type("     ");
+    EXPECT_EQ(exitCodeOf(run.waitEnd()), 0);
+    EXPECT_EQ(run.output.find("1049"), std::string::npos) << "no alternate screen";
+    EXPECT_EQ(run.output.find(";rgb:"), std::string::npos) << "no palette set";
+    EXPECT_NE(run.output.find("\x1b[2J"), std::string::npos) << "cleared at start";
+    for (const int value : sgrParameters(run.output))
+        ASSERT_TRUE(value <= 1 || value == 5 || value == 22 || value == 25 || (value >= 30 && value <= 37) ||
+                    value == 39 || (value >= 40 && value <= 47) || value == 49)
+            << "an 8-colour terminal got SGR " << value;
+    const std::size_t cleared = run.output.rfind("\x1b[H\x1b[2J");
+    ASSERT_NE(cleared, std::string::npos);
+    const std::string tail = run.output.substr(cleared);
+    EXPECT_NE(tail.find("ANSi"), std::string::npos) << "the credits after the last clear";
+    EXPECT_EQ(tail.find("ANSi"), tail.rfind("ANSi")) << "printed once";
+    EXPECT_EQ(tail.find("\x1b[?2026h"), std::string::npos) << "no frame after it";
+    EXPECT_TRUE(sameModes(run.modesNow(), run.before));
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalExit, MainScreen, testing::Values("screen", "vt100"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "screen" ? "GnuScreen" : "Vt100";
+                         });
 
 TEST(TerminalExit, BreakKeyWritesTheCaretCAndExits255) {
     PtyRun run;

@@ -19,22 +19,12 @@ inline std::uint32_t colourValue(const VTermColor& c) {
 }
 
 // The 256-colour palette's colour for an RGB: one of 16 to 255 (the 6x6x6
-// cube, then the grey ramp) at the least squared distance, found by trying
-// them all. Where several share that distance any of them is right: the
-// frame's own choice is taken when it is one of them.
+// cube, then the grey ramp) at the least distance, found by trying them
+// all. Where several share that distance any of them is right: the frame's
+// own choice is taken when it is one of them.
 inline std::uint32_t nearestOf256BySearch(int red, int green, int blue) {
-    constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
-    const auto distanceTo = [&](int index) {
-        int r, g, b;
-        if (index < 232) {
-            r = levels[(index - 16) / 36];
-            g = levels[(index - 16) / 6 % 6];
-            b = levels[(index - 16) % 6];
-        } else {
-            r = g = b = 8 + 10 * (index - 232);
-        }
-        return long(r - red) * (r - red) + long(g - green) * (g - green) + long(b - blue) * (b - blue);
-    };
+    const std::uint32_t want = (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | std::uint32_t(blue);
+    const auto distanceTo = [&](int index) { return host::colourDistance(want, host::palette256Rgb(index)); };
     int best = 16;
     for (int index = 17; index < 256; ++index)
         if (distanceTo(index) < distanceTo(best)) best = index;
@@ -46,7 +36,7 @@ inline std::uint32_t nearestOf256BySearch(int red, int green, int blue) {
 // The colour a text colour shows in, through the DAC, at the given depth
 // (with the terminal's palette: its index, the palette holding the DAC's colour).
 inline std::uint32_t expectedColour(const pc::VgaAdapter& vga, int textColour, host::ColourDepth depth) {
-    if (depth == host::ColourDepth::terminalPalette) return static_cast<std::uint32_t>(textColour);
+    if (depth == host::ColourDepth::terminalPalette) return static_cast<std::uint32_t>(host::ansiOfVga(textColour));
     const std::uint8_t* rgb = vga.dac.data() + 3 * pc::textColourRegister[textColour];
     const std::uint8_t r = pc::dacTo8Bit(rgb[0]), g = pc::dacTo8Bit(rgb[1]), b = pc::dacTo8Bit(rgb[2]);
     if (depth == host::ColourDepth::palette256) return nearestOf256BySearch(r, g, b);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <span>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "host/cp437.h"
+#include "host/terminal_capability.h"
 #include "host/terminal_frame.h"
 #include "palette/fader.h"
 #include "render/render.h"
@@ -95,14 +97,19 @@ using terminal_expect::colourValue;
 using terminal_expect::expectedColour;
 
 // The terminal shows the display rows from `top` on: glyphs, the colours that
-// are seen (not the foreground of a blank, nor the background of a full
-// block) and the cursor.
+// are seen (not the foreground of a blank) and the cursor. A full block that
+// does not blink shows as a blank in its colour, so no seam runs through it.
 void expectShows(const VirtualTerminal& term, const pc::VgaAdapter& vga, int top, int rows, int columns,
                  ColourDepth depth, const std::string& when) {
     int mismatches = 0;
     for (int row = 0; row < rows && mismatches < 5; ++row) {
         for (int column = 0; column < columns && mismatches < 5; ++column) {
-            const pc::Cell want = vga.grid.at(top + row, column);
+            pc::Cell want = vga.grid.at(top + row, column);
+            int wantBackground = (want.attribute >> 4) & 7;
+            if (want.character == 0xDB && !(want.attribute & 0x80)) {
+                wantBackground = want.attribute & 15;
+                want = pc::Cell{0x20, 0x00};
+            }
             const VTermScreenCell got = term.cell(row, column);
             const char32_t wantChar = host::cp437ToUnicode[want.character];
             const char32_t gotChar = got.chars[0] == 0 ? U' ' : got.chars[0];
@@ -111,7 +118,7 @@ void expectShows(const VirtualTerminal& term, const pc::VgaAdapter& vga, int top
                 ok = ok && colourValue(got.fg) == expectedColour(vga, want.attribute & 15, depth) &&
                      (got.attrs.blink != 0) == ((want.attribute & 0x80) != 0);
             if (want.character != 0xDB || (want.attribute & 0x80))
-                ok = ok && colourValue(got.bg) == expectedColour(vga, (want.attribute >> 4) & 7, depth);
+                ok = ok && colourValue(got.bg) == expectedColour(vga, wantBackground, depth);
             if (!ok) {
                 ++mismatches;
                 ADD_FAILURE() << when << ": cell " << row << "," << column << " shows U+" << std::hex
@@ -156,7 +163,7 @@ TEST(TerminalFrame, TerminalFollowsTheDisplayThroughEveryKindOfChange) {
         Display display;
         pc::VgaAdapter& vga = display.vga;
         VirtualTerminal term(50, 80);
-        TerminalFrame frame(depth);
+        TerminalFrame frame(depth, true);
         frame.resize(50, 80);
 
         // Every code in every attribute, blinking ones included.
@@ -220,7 +227,7 @@ TEST(TerminalFrame, SmallTerminalShowsTheRowsAroundTheCursorAndFollowsResizes) {
         for (int column = 0; column < 80; ++column)
             vga.grid.at(row, column) = pc::Cell{std::uint8_t('A' + row % 26), std::uint8_t(1 + column % 15)};
     VirtualTerminal term(24, 60);
-    TerminalFrame frame(ColourDepth::trueColour);
+    TerminalFrame frame(ColourDepth::trueColour, true);
     frame.resize(24, 60);
     vga.cursorStart = 6;
 
@@ -269,10 +276,11 @@ TEST(TerminalFrame, FramesCostFewBytes) {
         int screen = 2;
         for (pc::VgaAdapter& vga : artFrames()) {
             VirtualTerminal term(50, 80);
-            TerminalFrame frame(depth);
+            TerminalFrame frame(depth, true);
             frame.resize(50, 80);
             const std::size_t full = show(frame, term, vga).size();
-            EXPECT_LE(full, 24u * 1024) << "full frame of screen " << screen;
+            // Solid cells carry their colour as the background too (no seams): 26 KiB, not 24.
+            EXPECT_LE(full, 26u * 1024) << "full frame of screen " << screen;
             expectShows(term, vga, 0, 50, 80, depth, "screen " + std::to_string(screen));
             EXPECT_EQ(show(frame, term, vga).size(), 0u) << "unchanged frame";
 
@@ -292,7 +300,7 @@ TEST(TerminalFrame, ScrollingPictureScrollsTheTerminalAndStaysRight) {
     for (const int terminalRows : {50, 24, 60}) {
         Display display(true);
         VirtualTerminal term(terminalRows, 80);
-        TerminalFrame frame(ColourDepth::trueColour);
+        TerminalFrame frame(ColourDepth::trueColour, true);
         frame.resize(terminalRows, 80);
         display.vga.cursorStart = 0x20;
         pc::AnsiConsole console;
@@ -329,7 +337,7 @@ TEST(TerminalFrame, RestoreLeavesTheDisplayAboveThePromptWithTheCursorShown) {
     host::renderTakeOver(takeOver);
     term.write({takeOver.data(), takeOver.length()});
     EXPECT_TRUE(term.alternateScreen);
-    TerminalFrame frame(ColourDepth::trueColour);
+    TerminalFrame frame(ColourDepth::trueColour, true);
     frame.resize(25, 80);
     show(frame, term, vga);
     EXPECT_FALSE(term.cursorVisible);
@@ -348,13 +356,15 @@ TEST(TerminalFrame, RestoreLeavesTheDisplayAboveThePromptWithTheCursorShown) {
         EXPECT_EQ(term.cell(1, column).chars[0], host::cp437ToUnicode[vga.grid.at(0, column).character]);
         EXPECT_EQ(colourValue(term.cell(1, column).bg), 0x0000AAu);
     }
-    EXPECT_EQ(term.cell(2, 0).chars[0], U'\u2588');
-    EXPECT_EQ(colourValue(term.cell(2, 0).fg), 0xAA0000u);
-    // Where the display's background is black, the scrollback keeps the terminal's own.
-    for (const int column : {1, 3}) {
+    EXPECT_EQ(term.cell(2, 0).chars[0], U' ') << "the full block as a blank in its colour";
+    EXPECT_EQ(colourValue(term.cell(2, 0).bg), 0xAA0000u);
+    // The cells written keep their black background, readable on a light
+    // terminal; past the row's last glyph the terminal's own stays.
+    for (const int column : {1, 3, 5}) {
         EXPECT_EQ(colourValue(term.cell(2, column).fg), 0xAA0000u) << column;
-        EXPECT_EQ(colourValue(term.cell(2, column).bg), 0xFFFFFFFFu) << column;
+        EXPECT_EQ(colourValue(term.cell(2, column).bg), 0x000000u) << column;
     }
+    EXPECT_EQ(colourValue(term.cell(2, 6).bg), 0xFFFFFFFFu);
     EXPECT_EQ(term.cursor().row, 3);
     EXPECT_EQ(term.cursor().col, 0);
     // Colours are reset: what comes next is in the terminal's own.
@@ -373,6 +383,199 @@ TEST(TerminalFrame, NearestOfThe256Colours) {
     EXPECT_EQ(host::colourDepthFromColorterm("24bit"), ColourDepth::trueColour);
     EXPECT_EQ(host::colourDepthFromColorterm(nullptr), ColourDepth::palette256);
     EXPECT_EQ(host::colourDepthFromColorterm("yes"), ColourDepth::palette256);
+}
+
+// What the environment says decides the colours and the screen.
+TEST(TerminalFrame, TraitsFromTerminfoAndTheEnvironment) {
+    struct Case {
+        const char* name;
+        host::TerminalEnvironment environment;
+        ColourDepth depth;
+        host::ScreenUse screen;
+    };
+    using host::ScreenUse;
+    const Case cases[] = {
+        {"xterm-256color", {"xterm-256color", nullptr, nullptr, nullptr, -1}, ColourDepth::palette256, ScreenUse::alternate},
+        {"xterm-256color, COLORTERM", {"xterm-256color", "truecolor", nullptr, nullptr, -1}, ColourDepth::trueColour,
+         ScreenUse::alternate},
+        {"xterm-direct", {"xterm-direct", nullptr, nullptr, nullptr, -1}, ColourDepth::trueColour, ScreenUse::alternate},
+        {"an 8-colour entry", {"xterm", nullptr, nullptr, nullptr, -1}, ColourDepth::ansi8, ScreenUse::alternate},
+        {"88 colours", {"rxvt-unicode", nullptr, nullptr, nullptr, -1}, ColourDepth::ansi16, ScreenUse::alternate},
+        {"no alternate screen", {"vt100", nullptr, nullptr, nullptr, -1}, ColourDepth::ansi8, ScreenUse::main},
+        {"GNU screen", {"screen", "truecolor", nullptr, "1234.pts-0", -1}, ColourDepth::ansi8, ScreenUse::main},
+        {"GNU screen, 256 colours", {"screen-256color", nullptr, nullptr, "1234.pts-0", -1}, ColourDepth::palette256,
+         ScreenUse::main},
+        {"tmux on a 24-bit terminal", {"tmux-256color", nullptr, "/tmp/tmux-0/default,1,0", nullptr, 1},
+         ColourDepth::trueColour, ScreenUse::alternate},
+        {"tmux on a 256-colour terminal", {"tmux-256color", "truecolor", "/tmp/tmux-0/default,1,0", nullptr, 0},
+         ColourDepth::palette256, ScreenUse::alternate},
+        {"tmux that does not say", {"screen-256color", "truecolor", "/tmp/tmux-0/default,1,0", "1.x", -1},
+         ColourDepth::trueColour, ScreenUse::alternate},
+        {"a name terminfo does not know", {"no-such-terminal", nullptr, nullptr, nullptr, -1}, ColourDepth::palette256,
+         ScreenUse::alternate},
+    };
+    for (const Case& c : cases) {
+        const host::TerminalTraits traits = host::terminalTraits(c.environment);
+        EXPECT_EQ(traits.depth, c.depth) << c.name;
+        EXPECT_EQ(traits.screen, c.screen) << c.name;
+    }
+}
+
+// OKLab's lightness, hue (degrees) and chroma of a colour.
+struct Look {
+    float lightness = 0, hue = 0, chroma = 0;
+};
+Look lookOf(std::uint32_t rgb) {
+    const auto linear = [](std::uint32_t c) {
+        const float v = float(c) / 255.0f;
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    const float r = linear((rgb >> 16) & 255), g = linear((rgb >> 8) & 255), b = linear(rgb & 255);
+    const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+    const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+    const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+    const float a = 1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s;
+    const float bb = 0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s;
+    return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s, std::atan2(bb, a) * 57.29578f,
+            std::sqrt(a * a + bb * bb)};
+}
+
+// Each VGA colour at full strength is the ANSI colour of its usual hue, and
+// a fade through the 256 colours keeps its hue (a colour turned grey near
+// black never comes back; brown keeps a hue down to 60% of its strength)
+// and never gets lighter on its way down.
+TEST(TerminalFrame, CoarseColoursKeepTheHueOfAFade) {
+    const auto& full = pc::defaultPalette();
+    const auto rgbOf = [](int r, int g, int b) {
+        return (std::uint32_t(pc::dacTo8Bit(std::uint8_t(r))) << 16) |
+               (std::uint32_t(pc::dacTo8Bit(std::uint8_t(g))) << 8) | pc::dacTo8Bit(std::uint8_t(b));
+    };
+    constexpr float grey = 0.03f;  // chroma below which a colour has no hue to keep
+    for (int colour = 1; colour < 16; ++colour) {
+        const int reg = pc::textColourRegister[colour];
+        const std::uint32_t rgb = rgbOf(full[3 * reg], full[3 * reg + 1], full[3 * reg + 2]);
+        EXPECT_EQ(host::nearestAnsi(rgb, 16), host::ansiOfVga(colour)) << "VGA colour " << colour;
+        const Look want = lookOf(rgb);
+        float lastLightness = 2;
+        bool turnedGrey = false;
+        for (int step = 0; step < fadeSteps; ++step) {
+            const std::uint32_t at = rgbOf(full[3 * reg] * (25 - step) / 25, full[3 * reg + 1] * (25 - step) / 25,
+                                           full[3 * reg + 2] * (25 - step) / 25);
+            const std::uint32_t chosen = host::palette256Rgb(
+                host::nearestPalette256(std::uint8_t(at >> 16), std::uint8_t(at >> 8), std::uint8_t(at)));
+            const Look got = lookOf(chosen);
+            const std::string where = "VGA colour " + std::to_string(colour) + " at step " + std::to_string(step);
+            EXPECT_LE(got.lightness, lastLightness + 0.03f) << where << " lighter";
+            lastLightness = got.lightness;
+            if (want.chroma < grey) continue;
+            if (got.chroma < grey) {
+                EXPECT_GE(step, colour == 6 ? 10 : 14) << where << ": grey already";
+                turnedGrey = true;
+                continue;
+            }
+            EXPECT_FALSE(turnedGrey) << where << ": its hue came back after grey";
+            float off = std::fabs(got.hue - want.hue);
+            if (off > 180) off = 360 - off;
+            EXPECT_LE(off, 35.0f) << where;
+        }
+    }
+}
+
+// Without an alternate screen: the show clears the screen at start and, at
+// the end, clears it again and prints the display's rows once, at the top.
+// An 8-colour terminal gets nothing but 8-colour codes.
+TEST(TerminalFrame, OnTheMainScreenTheEndIsPrintedOnceAtTheTop) {
+    Display display;
+    pc::VgaAdapter& vga = display.vga;
+    VirtualTerminal term(25, 80);
+    term.write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("$ run\r\nold text\r\n"), 19));
+    std::vector<std::uint8_t> bytes(TerminalFrame::maxFrameBytes);
+    host::ByteWriter takeOver(bytes.data(), bytes.size());
+    host::renderTakeOver(takeOver, host::ScreenUse::main);
+    term.write({takeOver.data(), takeOver.length()});
+    EXPECT_FALSE(term.alternateScreen);
+    EXPECT_EQ(term.cell(0, 0).chars[0], 0u) << "cleared at start";
+
+    TerminalFrame frame(ColourDepth::ansi8);
+    frame.resize(25, 80);
+    std::string all;
+    for (const pc::VgaAdapter& art : artFrames()) {
+        vga = art;
+        const auto frameBytes = show(frame, term, vga);
+        all.append(frameBytes.begin(), frameBytes.end());
+    }
+    display.vga = pc::VgaAdapter{};
+    pc::setVideoMode(vga, 3, false);
+    display.draw("\x1b[1;37m\xda\xc4\x1b[0;37m\xc4\x1b[1;30m\xc4 \x1b[1;34mANSi\r\n\x1b[0;36mline two\r\n");
+    const auto last = show(frame, term, vga);
+    all.append(last.begin(), last.end());
+    // Every SGR parameter is one an 8-colour terminal knows.
+    for (std::size_t at = all.find("\x1b["); at != std::string::npos; at = all.find("\x1b[", at + 2)) {
+        const std::size_t end = all.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || all[end] != 'm') continue;
+        const std::string parameters = all.substr(at + 2, end - at - 2);
+        for (std::size_t p = 0; p <= parameters.size();) {
+            const std::size_t next = std::min(parameters.find(';', p), parameters.size());
+            const int value = next > p ? std::stoi(parameters.substr(p, next - p)) : 0;
+            EXPECT_TRUE(value <= 1 || value == 5 || value == 22 || value == 25 || (value >= 30 && value <= 37) ||
+                        value == 39 || (value >= 40 && value <= 47) || value == 49)
+                << "an 8-colour terminal got SGR " << parameters;
+            p = next + 1;
+        }
+    }
+
+    host::ByteWriter restore(bytes.data(), bytes.size());
+    host::renderRestore(vga, ColourDepth::ansi8, 80, {}, restore, host::ScreenUse::main);
+    const std::string restoreBytes(restore.data(), restore.data() + restore.length());
+    EXPECT_EQ(restoreBytes.find("1049"), std::string::npos);
+    term.write({restore.data(), restore.length()});
+    EXPECT_EQ(term.cell(0, 0).chars[0], host::cp437ToUnicode[0xDA]) << "the credits from the top";
+    EXPECT_EQ(colourValue(term.cell(0, 0).fg), 7u) << "white as bold light grey";
+    EXPECT_EQ(colourValue(term.cell(0, 0).bg), 0u) << "on its own black";
+    EXPECT_EQ(term.cell(1, 0).chars[0], U'l');
+    EXPECT_EQ(colourValue(term.cell(1, 0).fg), 6u);
+    for (int row = 2; row < 25; ++row)
+        for (int column = 0; column < 80; ++column)
+            ASSERT_TRUE(term.cell(row, column).chars[0] == 0 && colourValue(term.cell(row, column).bg) == 0xFFFFFFFFu)
+                << "nothing of the show below the credits: row " << row << " column " << column;
+    EXPECT_EQ(term.cursor().row, 2);
+    EXPECT_EQ(term.cursor().col, 0);
+    EXPECT_TRUE(term.cursorVisible);
+}
+
+// Mode 7 as a monochrome monitor shows it: greys only, attribute 1 underlined,
+// 0x70 reversed, 0x00 hidden; through the terminal's palette as well.
+TEST(TerminalFrame, ModeSevenInTheGreysOfAMonochromeMonitor) {
+    for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::terminalPalette}) {
+        pc::VgaAdapter vga{};
+        pc::setVideoMode(vga, 7, false);
+        vga.cursorStart = 0x20;
+        const std::uint8_t attributes[] = {0x07, 0x0F, 0x01, 0x70, 0x00, 0x1E, 0x45};
+        for (int i = 0; i < 7; ++i) vga.grid.at(0, i) = pc::Cell{'A', attributes[i]};
+        VirtualTerminal term(25, 80);
+        TerminalFrame frame(depth, true);
+        frame.resize(25, 80);
+        show(frame, term, vga);
+        const auto shown = [&](std::uint32_t value) -> std::uint32_t {
+            return depth == ColourDepth::terminalPalette ? term.palette[value] : value;
+        };
+        const std::uint32_t dark = 0x000000, normal = 0xAAAAAA, intense = 0xFFFFFF;
+        struct Want {
+            std::uint32_t foreground, background;
+            bool underline;
+        };
+        const Want wants[] = {{normal, dark, false},   {intense, dark, false}, {normal, dark, true},
+                              {dark, normal, false},   {dark, dark, false},    {intense, dark, false},
+                              {normal, dark, false}};
+        for (int i = 0; i < 7; ++i) {
+            const VTermScreenCell cell = term.cell(0, i);
+            const std::string what = std::string(depth == ColourDepth::trueColour ? "24-bit" : "palette") +
+                                     ", attribute " + std::to_string(attributes[i]);
+            EXPECT_EQ(shown(colourValue(cell.fg)), wants[i].foreground) << what;
+            EXPECT_EQ(shown(colourValue(cell.bg)), wants[i].background) << what;
+            EXPECT_EQ(cell.attrs.underline != 0, wants[i].underline) << what;
+        }
+    }
 }
 
 // The whole show on a host that sends a frame at every change of the
@@ -426,7 +629,7 @@ TEST(TerminalFrame, NothingOutsideTheDisplayIsColouredInAnyFrameOfTheShow) {
             const std::string what = std::to_string(size.columns) + "x" + std::to_string(size.rows) +
                                      (depth == ColourDepth::trueColour ? ", 24-bit" : ", terminal palette");
             VirtualTerminal term(size.rows, size.columns);
-            TerminalFrame frame(depth);
+            TerminalFrame frame(depth, true);
             frame.resize(size.rows, size.columns);
             FramePerChangeHost showHost(term, frame, size.rows, size.columns);
             prepareMachine(machine, pc::AdapterKind::vga, 3);
@@ -472,11 +675,12 @@ int paletteSequencesOnly(std::span<const std::uint8_t> bytes) {
 TEST(TerminalFrame, WithTheTerminalsPaletteAFadeSetsSixteenEntriesAndNoCell) {
     pc::VgaAdapter vga = artFrames()[0];
     VirtualTerminal term(50, 80);
-    TerminalFrame frame(ColourDepth::terminalPalette);
+    TerminalFrame frame(ColourDepth::terminalPalette, true);
     frame.resize(50, 80);
     const auto expectPaletteIsTheDacs = [&](const std::string& when) {
         const std::array<render::Pixel, 16> rgb = render::textColours(vga.dac);
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(term.palette[i], rgb[i]) << when << ", entry " << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(term.palette[host::ansiOfVga(i)], rgb[i]) << when << ", VGA colour " << i;
     };
     const std::size_t full = show(frame, term, vga).size();
     expectShows(term, vga, 0, 50, 80, ColourDepth::terminalPalette, "drawn in the 16 colours");
@@ -529,7 +733,7 @@ TEST(TerminalFrame, TheWriterSaysWhenItRunsOutAndAFrameAlwaysFits) {
     for (int i = 0; i < 80 * 50; ++i)
         display.vga.grid.cells[i] = pc::Cell{static_cast<std::uint8_t>(0xB0 + random() % 3), static_cast<std::uint8_t>(random())};
     for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::palette256, ColourDepth::terminalPalette}) {
-        TerminalFrame frame(depth);
+        TerminalFrame frame(depth, true);
         frame.resize(50, 80);
         EXPECT_LE(frame.render(display.vga).size(), 80u * 50 * TerminalFrame::maxCellBytes);
         EXPECT_FALSE(frame.ranOut());

@@ -27,11 +27,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The terminal end of a pseudo-terminal: keeps what the host writes and
-// answers the palette query (with the palette, or with the attributes only).
+// The terminal end of a pseudo-terminal: keeps what the host writes and, as
+// a terminal of the given answer form would, answers colour queries (or
+// not), takes palette sets (or ignores them) and answers the attributes.
 class PlayedTerminal {
 public:
-    explicit PlayedTerminal(bool reportsPalette) : reportsPalette_(reportsPalette) {
+    explicit PlayedTerminal(bool reportsPalette, bool takesPaletteSets = true,
+                            const terminal_answers::AnswerForm* form = nullptr)
+        : reportsPalette_(reportsPalette), takesSets_(takesPaletteSets), form_(form) {
+        for (int i = 0; i < 16; ++i) palette_[i] = static_cast<unsigned>(i) * 0x111111u;
         winsize size{};
         size.ws_row = 50;
         size.ws_col = 80;
@@ -51,6 +55,10 @@ public:
     std::string output() {
         std::lock_guard<std::mutex> lock(mutex_);
         return output_;
+    }
+    unsigned paletteEntry(int index) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return palette_[index];
     }
     void type(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
     // Until nothing has come for quietMs.
@@ -72,19 +80,51 @@ private:
             if (n <= 0) continue;
             std::lock_guard<std::mutex> lock(mutex_);
             output_.append(buffer, static_cast<std::size_t>(n));
-            if (!answered_ && output_.find("\x1b[c") != std::string::npos) {
-                answered_ = true;
-                type((reportsPalette_ ? terminal_answers::palette() : std::string()) + terminal_answers::attributes);
-            }
+            answer();
         }
+    }
+    // Answers each whole query since the last one, in order, as one write.
+    void answer() {
+        std::string reply;
+        for (;;) {
+            const std::size_t at = output_.find('\x1b', seen_);
+            if (at == std::string::npos) {
+                seen_ = output_.size();
+                break;
+            }
+            if (output_.compare(at, 3, "\x1b[c") == 0) {
+                reply += form_ ? form_->attributes : terminal_answers::attributes;
+                seen_ = at + 3;
+                continue;
+            }
+            if (output_.compare(at, 4, "\x1b]4;") == 0) {
+                const std::size_t close = output_.find("\x1b\\", at);
+                if (close == std::string::npos) break;  // the rest to come
+                unsigned index = 0, r = 0, g = 0, b = 0;
+                const std::string body = output_.substr(at + 4, close - at - 4);
+                if (std::sscanf(body.c_str(), "%u;rgb:%2x/%2x/%2x", &index, &r, &g, &b) == 4 && index < 16) {
+                    if (takesSets_) palette_[index] = (r << 16) | (g << 8) | b;
+                } else if (std::sscanf(body.c_str(), "%u;?", &index) == 1 && index < 16 && reportsPalette_) {
+                    reply += terminal_answers::colourAnswer(static_cast<int>(index), palette_[index],
+                                                            form_ ? form_->colourEnd : "\x1b\\");
+                }
+                seen_ = close + 2;
+                continue;
+            }
+            seen_ = at + 1;
+        }
+        if (!reply.empty()) type(reply);
     }
 
     bool reportsPalette_;
+    bool takesSets_;
+    const terminal_answers::AnswerForm* form_;
+    unsigned palette_[16] = {};
+    std::size_t seen_ = 0;
     int master_ = -1, slave_ = -1;
     std::atomic<bool> running_{true};
     std::mutex mutex_;
     std::string output_;
-    bool answered_ = false;
     std::thread reader_;
 };
 
@@ -181,6 +221,39 @@ TEST(TerminalPalette, ATerminalThatDoesNotReportItGetsTheFramesAsBefore) {
     EXPECT_EQ(fade.find("\x1b]4;"), std::string::npos) << "its palette is never touched";
     EXPECT_NE(fade.find("\x1b[?2026h"), std::string::npos);
     EXPECT_NE(fade.find("38;2;"), std::string::npos) << "the cells rewritten in 24-bit colour";
+}
+
+TEST(TerminalPalette, ATerminalThatAnswersButIgnoresPaletteSetsGetsDirectColours) {
+    PlayedTerminal term(true, false);
+    HostOnPlayedTerminal host(term);
+    const std::string drawn = term.output();
+    EXPECT_NE(drawn.find("\x1b]4;15;rgb:12/34/56\x1b\\\x1b]4;15;?"), std::string::npos) << "the check asked";
+    EXPECT_NE(drawn.find("38;2;"), std::string::npos) << "cells in 24-bit colour";
+    EXPECT_EQ(drawn.find("\x1b]4;15;rgb:ff/ff/ff"), std::string::npos) << "no palette set from the DAC";
+    const std::string fade = fadeBytes(term, host.palette);
+    EXPECT_EQ(fade.find("\x1b]4;"), std::string::npos);
+    EXPECT_NE(fade.find("38;2;"), std::string::npos) << "the fade as cells in 24-bit colour";
+}
+
+// Each terminal's answer form, as a terminal that takes palette sets: the
+// palette path when it reports colours, no key from its answers either way.
+TEST(TerminalPalette, EachAnswerFormGivesItsPathAndNoKeys) {
+    for (const terminal_answers::AnswerForm& form : terminal_answers::answerForms()) {
+        PlayedTerminal term(form.colourEnd != nullptr, true, &form);
+        HostOnPlayedTerminal host(term);
+        const std::string drawn = term.output();
+        if (form.colourEnd) {
+            EXPECT_NE(drawn.find("\x1b]4;1;rgb:aa/00/00\x1b\\"), std::string::npos)
+                << form.terminal << ": VGA red set as ANSI red";
+            EXPECT_EQ(term.paletteEntry(3), 0xAA5500u) << form.terminal << ": VGA brown as ANSI 3";
+            EXPECT_EQ(drawn.find("38;2;"), std::string::npos) << form.terminal;
+        } else {
+            EXPECT_NE(drawn.find("38;2;"), std::string::npos) << form.terminal << ": 24-bit cells";
+            EXPECT_EQ(drawn.find("\x1b]4;1;rgb"), std::string::npos) << form.terminal;
+        }
+        EXPECT_FALSE(pc::keyAvailable(machine.keyboard)) << form.terminal << ": its answers typed a key";
+        EXPECT_FALSE(machine.keyboard.breakPending) << form.terminal;
+    }
 }
 
 TEST(TerminalPalette, AnswersArrivingAtAKeyWaitAreNoKeys) {

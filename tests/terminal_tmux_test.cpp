@@ -125,6 +125,16 @@ Snapshot loadSnapshot(const std::string& base) {
     return s;
 }
 
+// Snapshot row `row` holds only black blanks up to `column`.
+bool leadingBlanks(const Snapshot& snap, int row, int column) {
+    for (int c = 0; c <= column; ++c) {
+        const std::size_t at = 2 * static_cast<std::size_t>(row * snap.columns + c);
+        const std::uint8_t code = snap.cells[at], attribute = snap.cells[at + 1];
+        if (!(code == 0x00 || code == 0x20 || code == 0xFF) || snap.colour((attribute >> 4) & 7) != 0) return false;
+    }
+    return true;
+}
+
 // Empty when pane rows [0, count) show snapshot rows [top, top + count) as
 // they are seen, else where they first differ. trimmedRows: the rows printed
 // into the normal screen at the end.
@@ -141,12 +151,16 @@ std::string difference(const std::vector<std::vector<PaneCell>>& pane, const Sna
             // The rows printed into the normal screen at the end stop at their last
             // glyph: the black blanks after it are the terminal's own.
             if (!written && trimmedRows && blank && snap.colour((attribute >> 4) & 7) == 0) continue;
-            bool ok = got.character == host::cp437ToUnicode[code];
-            if (!blank) ok = ok && got.foreground == snap.colour(attribute & 15);
-            // Left in the scrollback, a black background is the terminal's own.
-            const std::uint32_t background = snap.colour((attribute >> 4) & 7);
-            const std::uint32_t shownBackground = trimmedRows && background == 0 ? defaultColour : background;
-            if (code != 0xDB) ok = ok && got.background == shownBackground;
+            // A full block that does not blink is a blank in its colour: no seams.
+            const bool solid = code == 0xDB && !(attribute & 0x80);
+            bool ok = got.character == (solid ? U' ' : host::cp437ToUnicode[code]);
+            if (!blank && !solid) ok = ok && got.foreground == snap.colour(attribute & 15);
+            // Printed above the prompt, the cells keep their black background;
+            // the blanks before a row's first glyph are the terminal's own.
+            std::uint32_t background = snap.colour(solid ? attribute & 15 : (attribute >> 4) & 7);
+            if (code != 0xDB || solid) ok = ok && (got.background == background ||
+                                                   (trimmedRows && background == 0 && got.background == defaultColour &&
+                                                    leadingBlanks(snap, top + row, column)));
             if (!ok) {
                 char text[160];
                 std::snprintf(text, sizeof text,

@@ -21,6 +21,7 @@ test_packages=(
   libvterm-dev                      # the terminal host's frames read back; the console bench
   libtsm-dev                        # the console bench's second terminal library
   tmux                              # the terminal host driven as a user would
+  xterm rxvt-unicode stterm fonts-dejavu-core  # the show in real terminals under Xvfb
   xvfb xdotool x11-utils imagemagick  # the window host under a virtual X server
   clang libclang-rt-14-dev          # the fuzz harnesses
   emscripten node-acorn nodejs chromium python3  # the web page (make web) and its browser test

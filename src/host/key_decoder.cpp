@@ -202,6 +202,24 @@ void deliverCodepoint(KeySink& sink, int codepoint, int modifiers) {
     if (code > 0) deliver(sink, static_cast<std::uint8_t>(code), 0);
 }
 
+// "rgb:R/G/B", each of 1 to 4 hex digits: a colour as terminals report it.
+bool isColourText(const std::uint8_t* text, int length) {
+    if (length < 9 || std::string_view(reinterpret_cast<const char*>(text), 4) != "rgb:") return false;
+    int components = 1, digits = 0;
+    for (int i = 4; i < length; ++i) {
+        const std::uint8_t c = text[i];
+        if (c == '/') {
+            if (digits == 0 || ++components > 3) return false;
+            digits = 0;
+        } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) {
+            if (++digits > 4) return false;
+        } else {
+            return false;
+        }
+    }
+    return components == 3 && digits > 0;
+}
+
 }  // namespace
 
 void KeyDecoder::clearPending() {
@@ -217,8 +235,10 @@ void KeyDecoder::feed(const std::uint8_t* bytes, std::size_t length, std::uint64
 void KeyDecoder::expire(std::uint64_t nowUs, KeySink& sink) {
     if (deadlineUs() > nowUs) return;
     if (inString_) {
-        // Esc then ']' typed slowly is Alt with it; a string never ended is dropped.
-        if (stringLength_ == 0 && !stringEscape_) deliverAlt(sink, ']');
+        // Esc then ']' typed slowly is Alt with it; a string closed by a lone
+        // Esc with nothing after it is whole; any other is dropped.
+        if (stringEscape_) finishString(sink);
+        else if (stringLength_ == 0) deliverAlt(sink, ']');
         inString_ = stringEscape_ = false;
     } else if (sequenceLength_ == 1) {
         deliver(sink, 27, scan::esc);
@@ -265,17 +285,16 @@ void KeyDecoder::startFresh(std::uint8_t b, KeySink& sink) {
 void KeyDecoder::stringByte(std::uint8_t b, KeySink& sink) {
     if (stringEscape_) {
         stringEscape_ = false;
-        if (b == '\\') {
-            finishString(sink);
-            return;
-        }
-        // ESC and something else: the string was cut off; a new sequence begins.
-        inString_ = false;
+        // ESC and something else closes the string too (rxvt-unicode ends its
+        // answers with a lone ESC), and a new sequence begins: with this ESC,
+        // or, when the byte is another ESC, with that one.
+        finishString(sink);
+        if (b == '\\') return;
         startFresh(esc, sink);
-        decodeByte(b, sink);
+        if (b != esc) decodeByte(b, sink);
         return;
     }
-    if (b == 0x07) {
+    if (b == 0x07 || b == 0x9C) {  // BEL, or ST in its 8-bit form
         finishString(sink);
     } else if (b == esc) {
         stringEscape_ = true;
@@ -300,9 +319,8 @@ void KeyDecoder::finishString(KeySink& sink) {
         index = index * 10 + (string_[at++] - '0');
     if (at == 2 || at >= stringLength_ || string_[at] != ';' || index > 15) return;
     ++at;
-    for (int i = at; i < stringLength_; ++i)
-        if (string_[i] >= 0x7F || string_[i] == ';') return;  // printable ASCII, one colour
-    if (at < stringLength_) sink.paletteReported(index, {string_ + at, static_cast<std::size_t>(stringLength_ - at)});
+    if (!isColourText(string_ + at, stringLength_ - at)) return;
+    sink.paletteReported(index, {string_ + at, static_cast<std::size_t>(stringLength_ - at)});
 }
 
 void KeyDecoder::decodeByte(std::uint8_t b, KeySink& sink) {

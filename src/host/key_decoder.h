@@ -8,7 +8,9 @@
 // unknown sequence is swallowed whole. A sequence split across reads decodes
 // as if it came in one. The terminal's answers to the host's queries (OSC
 // strings, device attributes) are never keys: palette colours and device
-// attributes go to the sink as such, anything else is swallowed.
+// attributes go to the sink as such, anything else is swallowed. A string
+// ends at BEL, ST (ESC \ or the byte 0x9C) or at an ESC that begins
+// something else.
 #pragma once
 
 #include <cstddef>

@@ -246,14 +246,15 @@ void terminalSize(int fd, int& rows, int& columns) {
 bool terminalAvailable(int inputFd, int outputFd) { return ::isatty(inputFd) && ::isatty(outputFd); }
 
 TerminalHost::TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, int inputFd, int outputFd,
-                           ColourDepth depth)
+                           ColourDepth depth, ScreenUse screen)
     : display_(display),
       keyboard_(keyboard),
       inputFd_(inputFd),
       outputFd_(outputFd),
       startNs_(monotonicNs()),
-      frame_(depth),
+      frame_(depth, true),
       directDepth_(depth),
+      screen_(screen),
       inputBuffer_(std::make_unique<std::uint8_t[]>(inputBufferBytes)) {
     SignalState& s = signalState;
     s.inputFd = inputFd;
@@ -269,10 +270,10 @@ TerminalHost::TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboar
     s.raw.c_cc[VTIME] = 0;
     for (std::uint8_t*& buffer : s.restore) buffer = new std::uint8_t[restoreBufferBytes];
     ByteWriter suspend(s.suspend, sizeof s.suspend);
-    renderSuspend({}, suspend);
+    renderSuspend({}, suspend, screen_);
     s.suspendLength = suspend.length();
     ByteWriter takeOver(s.takeOver, sizeof s.takeOver);
-    renderTakeOver(takeOver);
+    renderTakeOver(takeOver, screen_);
     s.takeOverLength = takeOver.length();
     int wakePipe[2];
     if (::pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
@@ -320,19 +321,35 @@ int TerminalHost::consoleError(ConsoleOperation operation) {
 }
 
 void TerminalHost::paletteReported(int index, std::span<const std::uint8_t> colourText) {
-    if (!paletteProbe_ || index < 0 || index > 15 || colourText.size() > maxColourText) return;
+    if (index < 0 || index > 15 || colourText.size() > maxColourText) return;
+    if (probe_ == Probe::check) {
+        std::uint32_t rgb = 0;
+        if (index == checkedEntry && parseReportedColour(colourText, rgb)) checkPassed_ = rgb == checkColour;
+        return;
+    }
+    if (probe_ != Probe::colours) return;
     std::copy(colourText.begin(), colourText.end(), reportedColour_[index]);
     reportedColourLength_[index] = static_cast<std::uint8_t>(colourText.size());
     reportedColours_ = static_cast<std::uint16_t>(reportedColours_ | (1u << index));
 }
 
 void TerminalHost::attributesReported() {
-    if (!paletteProbe_) return;
-    paletteProbe_ = false;  // whatever the terminal answers to the palette query comes before this
-    if (reportedColours_ == 0xFFFF && !shutDown_) useTerminalPalette();
+    // Whatever the terminal answers to a question comes before the attributes that follow it.
+    if (probe_ == Probe::colours) {
+        probe_ = Probe::settled;
+        if (reportedColours_ == 0xFFFF && !shutDown_) checkPaletteChanges();
+    } else if (probe_ == Probe::check) {
+        probe_ = Probe::settled;
+        if (shutDown_) return;
+        if (checkPassed_) {
+            useTerminalPalette();
+        } else if (!writeAll(outputFd_, paletteReset_, paletteResetLength_)) {
+            terminalGone_ = true;  // a terminal that answers but ignores the change: the entry back all the same
+        }
+    }
 }
 
-void TerminalHost::useTerminalPalette() {
+void TerminalHost::checkPaletteChanges() {
     SignalState& s = signalState;
     ByteWriter reset(paletteReset_, sizeof paletteReset_);
     for (int i = 0; i < 16; ++i) renderPaletteEntry(i, {reportedColour_[i], reportedColourLength_[i]}, reset);
@@ -342,11 +359,19 @@ void TerminalHost::useTerminalPalette() {
     sigfillset(&all);
     ::sigprocmask(SIG_BLOCK, &all, &previous);
     ByteWriter suspend(s.suspend, sizeof s.suspend);
-    renderSuspend(paletteReset(), suspend);
+    renderSuspend(paletteReset(), suspend, screen_);
     s.suspendLength = suspend.length();
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     restoreValid_ = false;
     updateRestoreBytes();
+    std::uint8_t check[96];
+    ByteWriter checkBytes(check, sizeof check);
+    renderPaletteCheck(checkedEntry, checkColour, checkBytes);
+    probe_ = Probe::check;
+    if (!writeAll(outputFd_, check, checkBytes.length())) terminalGone_ = true;
+}
+
+void TerminalHost::useTerminalPalette() {
     frame_.setDepth(ColourDepth::terminalPalette);
     displayDirty_ = true;
 }
@@ -368,7 +393,7 @@ void TerminalHost::shutdown(int exitCode) {
     if (s.active || s.suspended) {
         const int spare = 1 - s.currentRestore;
         ByteWriter restore(s.restore[spare], restoreBufferBytes);
-        renderRestore(display_, directDepth_, frame_.terminalColumns(), paletteReset(), restore);
+        renderRestore(display_, directDepth_, frame_.terminalColumns(), paletteReset(), restore, screen_);
         giveBackWith(restore.data(), restore.length(), monotonicNs() + orderlyRestoreDeadlineNs);
         s.active = 0;
         s.suspended = 0;
@@ -382,7 +407,7 @@ void TerminalHost::updateRestoreBytes() {
     SignalState& s = signalState;
     const int spare = 1 - s.currentRestore;
     ByteWriter restore(s.restore[spare], restoreBufferBytes);
-    renderRestore(display_, directDepth_, frame_.terminalColumns(), paletteReset(), restore);
+    renderRestore(display_, directDepth_, frame_.terminalColumns(), paletteReset(), restore, screen_);
     s.restoreLength[spare] = restore.length();
     s.currentRestore = spare;
     restoreChangeCount_ = display_.changeCount;
@@ -446,8 +471,8 @@ void TerminalHost::pump(std::uint64_t deadlineUs, bool untilKey) {
         std::uint64_t wakeAtUs = deadlineUs;
         if (displayDirty_) {
             std::uint64_t dueUs = framePresented_ ? lastFrameUs_ + frameIntervalUs : 0;
-            // The first frame waits a little for the answer to the palette query.
-            if (paletteProbe_ && !framePresented_) dueUs = paletteAnswerWaitUs;
+            // The first frame waits a little for the answers to the palette query.
+            if (probe_ != Probe::settled && !framePresented_) dueUs = paletteAnswerWaitUs;
             if (now >= dueUs) {
                 present();
                 continue;

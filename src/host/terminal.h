@@ -20,7 +20,8 @@ class TerminalHost final : public Host, private KeySink {
 public:
     // Takes the terminal over: raw input, the alternate screen, the signals
     // that must give it back. One instance at a time.
-    TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, int inputFd, int outputFd, ColourDepth depth);
+    TerminalHost(const pc::VgaAdapter& display, pc::KeyBuffer& keyboard, int inputFd, int outputFd, ColourDepth depth,
+                 ScreenUse screen = ScreenUse::alternate);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
@@ -38,8 +39,12 @@ public:
     // How long the terminal is given to take the restore when it reads
     // nothing; then it is left as it is and the program ends regardless.
     static constexpr std::uint64_t restoreDeadlineNs = 100000000;
-    // The first frame waits this long for the terminal's answer to the palette query.
+    // The first frame waits this long for the terminal's answers to the palette query and its check.
     static constexpr std::uint64_t paletteAnswerWaitUs = 200000;
+    // The check that the terminal takes palette changes: this entry is set to
+    // this colour and asked for again.
+    static constexpr int checkedEntry = 15;
+    static constexpr std::uint32_t checkColour = 0x123456;
     // The longest colour a terminal may report ("rgb:ffff/ffff/ffff" is 18).
     static constexpr int maxColourText = 31;
     // Sixteen palette entries as the terminal reported them: "OSC 4 ; nn ; colour ST" each.
@@ -49,6 +54,9 @@ private:
     void key(const KeyPress& press) override;
     void paletteReported(int index, std::span<const std::uint8_t> colourText) override;
     void attributesReported() override;
+    // All 16 colours reported: the signals give them back from now on, and
+    // the terminal is asked whether it takes a palette change.
+    void checkPaletteChanges();
     // The terminal can set its palette: cells in the 16 indexed colours, fades through the palette.
     void useTerminalPalette();
     // Runs the loop of input, frames and signals until the deadline passes
@@ -67,7 +75,12 @@ private:
     KeyDecoder decoder_{};
     TerminalFrame frame_;
     ColourDepth directDepth_;  // how colours are written without the terminal's palette
-    bool paletteProbe_ = true;  // the answer to the palette query is still to come
+    ScreenUse screen_;
+    // Where the palette question stands: its answers still to come, then
+    // (when it reported all 16) the answer to the check, then settled.
+    enum class Probe : std::uint8_t { colours, check, settled };
+    Probe probe_ = Probe::colours;
+    bool checkPassed_ = false;  // the checked entry came back as set
     std::uint16_t reportedColours_ = 0;  // bit i: colour i reported
     std::uint8_t reportedColour_[16][maxColourText] = {};
     std::uint8_t reportedColourLength_[16] = {};

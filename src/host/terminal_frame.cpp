@@ -1,5 +1,6 @@
 #include "host/terminal_frame.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,8 @@ constexpr std::uint32_t terminalDefault = 0x40000000u;
 // A colour that does not show (the foreground of a blank, the background of a full block).
 constexpr std::uint32_t dontCare = 0x80000000u;
 constexpr int blinkDontCare = 2;
+// Marks a foreground as underlined (mode 7's attribute 1).
+constexpr std::uint32_t underlined = 0x20000000u;
 
 constexpr Pen defaultPen{terminalDefault, terminalDefault, false, true};
 
@@ -40,7 +43,37 @@ TextColours textColours(const pc::VgaAdapter& vga, ColourDepth depth) {
         switch (depth) {
             case ColourDepth::trueColour: colours.value[i] = rgb[i]; break;
             case ColourDepth::palette256: colours.value[i] = nearestPalette256(r, g, b); break;
-            case ColourDepth::terminalPalette: colours.value[i] = static_cast<std::uint32_t>(i); break;
+            case ColourDepth::ansi16: colours.value[i] = nearestAnsi(rgb[i], 16); break;
+            case ColourDepth::ansi8: colours.value[i] = nearestAnsi(rgb[i], 16); break;
+            case ColourDepth::terminalPalette: colours.value[i] = static_cast<std::uint32_t>(ansiOfVga(i)); break;
+        }
+        colours.background[i] = colours.value[i];
+        if (depth == ColourDepth::ansi8) colours.background[i] = i < 8 ? nearestAnsi(rgb[i], 8) : dontCare;
+    }
+    if (vga.videoMode == 7) {
+        // Greys of colours 0, 7 and 15, as the renderer shows a monochrome monitor.
+        colours.monochrome = true;
+        constexpr int levelColour[3] = {0, 7, 15};
+        for (int l = 0; l < 3; ++l) {
+            const int i = levelColour[l];
+            const std::uint32_t r = (rgb[i] >> 16) & 255, g = (rgb[i] >> 8) & 255, b = rgb[i] & 255;
+            const std::uint32_t y = (299 * r + 587 * g + 114 * b + 500) / 1000;
+            const std::uint32_t grey = (y << 16) | (y << 8) | y;
+            switch (depth) {
+                case ColourDepth::trueColour: colours.level[l] = grey; break;
+                case ColourDepth::palette256:
+                    colours.level[l] = nearestPalette256(std::uint8_t(y), std::uint8_t(y), std::uint8_t(y));
+                    break;
+                case ColourDepth::ansi16:
+                case ColourDepth::ansi8: colours.level[l] = nearestAnsi(grey, 16); break;
+                case ColourDepth::terminalPalette:
+                    colours.level[l] = static_cast<std::uint32_t>(ansiOfVga(i));
+                    colours.rgb[i] = grey;  // the palette entry shows the grey
+                    break;
+            }
+            colours.levelBackground[l] = colours.level[l];
+            if (depth == ColourDepth::ansi8) colours.levelBackground[l] = l < 2 ? nearestAnsi(grey, 8) : dontCare;
+            colours.black[i] = y == 0;
         }
     }
     return colours;
@@ -50,13 +83,30 @@ WantedCell wantedCell(const pc::Cell& cell, const TextColours& colours) {
     WantedCell w;
     w.character = cell.character;
     w.foreground = colours.value[cell.attribute & 15];
-    w.background = colours.value[(cell.attribute >> 4) & 7];
+    w.background = colours.background[(cell.attribute >> 4) & 7];
     w.blink = (cell.attribute & 0x80) ? 1 : 0;
+    std::uint32_t solid = colours.background[cell.attribute & 15];
+    if (colours.monochrome) {
+        const render::MonochromeLook look = render::monochromeLook(cell.attribute);
+        w.foreground = colours.level[look.foreground] | (look.underline ? underlined : 0);
+        w.background = colours.levelBackground[look.background];
+        solid = look.underline ? dontCare : colours.levelBackground[look.foreground];
+    }
     if (isBlankGlyph(w.character)) {
-        w.foreground = dontCare;
+        if (!(w.foreground & underlined)) w.foreground = dontCare;  // an underline shows on a blank too
         w.blink = blinkDontCare;
     } else if (w.character == 0xDB && w.blink == 0) {
-        w.background = dontCare;
+        // A font's full block may fall short of the line: written as a blank
+        // in its colour, a solid area has no seams.
+        if (!colours.solidAsBlanks) solid = dontCare;
+        if (solid != dontCare) {
+            w.character = 0x20;
+            w.background = solid;
+            w.foreground = dontCare;
+            w.blink = blinkDontCare;
+        } else {
+            w.background = dontCare;
+        }
     }
     return w;
 }
@@ -68,6 +118,7 @@ bool penFits(const Pen& pen, const WantedCell& w) {
 }
 
 void putColour(ByteWriter& out, bool background, std::uint32_t colour, ColourDepth depth) {
+    colour &= ~underlined;
     if (colour == terminalDefault) {
         out.put(background ? "49" : "39");
         return;
@@ -85,8 +136,13 @@ void putColour(ByteWriter& out, bool background, std::uint32_t colour, ColourDep
             out.put(background ? "48;5;" : "38;5;");
             out.putNumber(colour);
             return;
-        case ColourDepth::terminalPalette:  // 30-37, 90-97 and 40-47
-            out.putNumber((background ? 40u : (colour < 8 ? 30u : 82u)) + colour);
+        case ColourDepth::ansi16:
+        case ColourDepth::terminalPalette:  // 30-37, 90-97; 40-47, 100-107
+            out.putNumber((colour < 8 ? (background ? 40u : 30u) : (background ? 92u : 82u)) + colour);
+            return;
+        case ColourDepth::ansi8:  // 30-37 with bold for the bright ones; 40-47
+            if (!background) out.put(colour < 8 ? "22;" : "1;");
+            out.putNumber((background ? 40u : 30u) + (colour & 7));
             return;
     }
 }
@@ -111,6 +167,10 @@ void setPen(ByteWriter& out, Pen& pen, const WantedCell& w, ColourDepth depth) {
         pen.blink = w.blink == 1;
     }
     if (w.foreground != dontCare && pen.foreground != w.foreground) {
+        if ((w.foreground & underlined) != (pen.foreground & underlined)) {
+            next();
+            out.put((w.foreground & underlined) ? "4" : "24");
+        }
         next();
         putColour(out, false, w.foreground, depth);
         pen.foreground = w.foreground;
@@ -187,30 +247,106 @@ ColourDepth colourDepthFromColorterm(const char* colorterm) {
     return ColourDepth::palette256;
 }
 
-std::uint8_t nearestPalette256(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
-    const auto nearestLevel = [&](int v) {
-        int best = 0;
-        for (int i = 1; i < 6; ++i)
-            if (std::abs(levels[i] - v) < std::abs(levels[best] - v)) best = i;
-        return best;
-    };
-    const auto distance = [&](int r, int g, int b) {
-        return (r - red) * (r - red) + (g - green) * (g - green) + (b - blue) * (b - blue);
-    };
-    const int ri = nearestLevel(red), gi = nearestLevel(green), bi = nearestLevel(blue);
-    const int cubeDistance = distance(levels[ri], levels[gi], levels[bi]);
-    // The grey ramp 232..255 runs 8, 18, ... 238.
-    const int average = (red + green + blue) / 3;
-    int grey = (average - 8 + 5) / 10;
-    grey = grey < 0 ? 0 : (grey > 23 ? 23 : grey);
-    const int greyLevel = 8 + 10 * grey;
-    if (distance(greyLevel, greyLevel, greyLevel) < cubeDistance) return static_cast<std::uint8_t>(232 + grey);
-    return static_cast<std::uint8_t>(16 + 36 * ri + 6 * gi + bi);
+namespace {
+
+struct Lab {
+    float lightness = 0, a = 0, b = 0;
+};
+
+float linearOf(std::uint32_t component) {
+    const float c = static_cast<float>(component) / 255.0f;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }
 
-TerminalFrame::TerminalFrame(ColourDepth depth)
-    : depth_(depth), buffer_(std::make_unique<std::uint8_t[]>(maxFrameBytes)) {}
+Lab oklabOf(std::uint32_t rgb) {
+    const float r = linearOf((rgb >> 16) & 255), g = linearOf((rgb >> 8) & 255), b = linearOf(rgb & 255);
+    const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
+    const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
+    const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);
+    return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
+            1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
+            0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
+}
+
+// chromaWeight, hueWeight: how much more than lightness they count.
+float labDistance(const Lab& x, const Lab& y, float chromaWeight = 3.0f, float hueWeight = 4.0f) {
+    const float dl = x.lightness - y.lightness, da = x.a - y.a, db = x.b - y.b;
+    const float cx = std::sqrt(x.a * x.a + x.b * x.b), cy = std::sqrt(y.a * y.a + y.b * y.b);
+    const float dc = cx - cy;
+    float dh = da * da + db * db - dc * dc;  // the hue's share of the difference, squared
+    if (dh < 0) dh = 0;
+    return dl * dl + chromaWeight * dc * dc + hueWeight * dh;
+}
+
+// The usual colours of the 16 ANSI numbers: the VGA's, in ANSI order.
+constexpr std::uint32_t ansiUsual[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                         0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                         0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
+// The OKLab colours of the sets searched, worked out once.
+struct SearchedSets {
+    Lab palette256[240];
+    Lab ansi[16];
+    SearchedSets() {
+        for (int i = 0; i < 240; ++i) palette256[i] = oklabOf(palette256Rgb(16 + i));
+        for (int i = 0; i < 16; ++i) ansi[i] = oklabOf(ansiUsual[i]);
+    }
+};
+
+const SearchedSets& searchedSets() {
+    static const SearchedSets sets;
+    return sets;
+}
+
+}  // namespace
+
+float colourDistance(std::uint32_t rgbA, std::uint32_t rgbB) { return labDistance(oklabOf(rgbA), oklabOf(rgbB)); }
+
+std::uint32_t palette256Rgb(int index) {
+    constexpr std::uint32_t levels[6] = {0, 95, 135, 175, 215, 255};
+    if (index >= 232) {
+        const std::uint32_t grey = 8 + 10 * static_cast<std::uint32_t>(index - 232);
+        return (grey << 16) | (grey << 8) | grey;
+    }
+    const int cube = index - 16;
+    return (levels[cube / 36] << 16) | (levels[cube / 6 % 6] << 8) | levels[cube % 6];
+}
+
+std::uint8_t nearestPalette256(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    const Lab want = oklabOf((std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue);
+    const SearchedSets& sets = searchedSets();
+    int best = 0;
+    float bestDistance = labDistance(want, sets.palette256[0]);
+    for (int i = 1; i < 240; ++i) {
+        const float d = labDistance(want, sets.palette256[i]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return static_cast<std::uint8_t>(16 + best);
+}
+
+std::uint8_t nearestAnsi(std::uint32_t rgb, int count) {
+    const Lab want = oklabOf(rgb);
+    const SearchedSets& sets = searchedSets();
+    // Plain OKLab: with so few colours a fade is seen only as each one gives
+    // way to a darker (bright to normal, to dark grey, to black), which
+    // weighing hue and chroma would hold off to the last steps.
+    int best = 0;
+    float bestDistance = labDistance(want, sets.ansi[0], 1.0f, 1.0f);
+    for (int i = 1; i < count; ++i) {
+        const float d = labDistance(want, sets.ansi[i], 1.0f, 1.0f);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return static_cast<std::uint8_t>(best);
+}
+
+TerminalFrame::TerminalFrame(ColourDepth depth, bool solidAsBlanks)
+    : depth_(depth), solidAsBlanks_(solidAsBlanks), buffer_(std::make_unique<std::uint8_t[]>(maxFrameBytes)) {}
 
 void TerminalFrame::setDepth(ColourDepth depth) {
     depth_ = depth;
@@ -235,7 +371,8 @@ void TerminalFrame::invalidate() {
 std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
     const pc::TextGrid& grid = vga.grid;
     const View view = placeView(grid);
-    const TextColours colours = textColours(vga, depth_);
+    TextColours colours = textColours(vga, depth_);
+    colours.solidAsBlanks = solidAsBlanks_;
     RowHashes wanted{};
     for (int row = 0; row < view.rows; ++row) wanted[row] = rowHash(&grid.at(view.top + row, 0), view.columns);
 
@@ -293,7 +430,7 @@ void TerminalFrame::setTerminalPalette(const TextColours& colours, ByteWriter& o
     for (int i = 0; i < 16; ++i) {
         if (paletteKnown_ && shownPalette_[i] == colours.rgb[i]) continue;
         out.put("\x1b]4;");
-        out.putNumber(static_cast<unsigned>(i));
+        out.putNumber(static_cast<unsigned>(ansiOfVga(i)));
         out.put(";rgb:");
         putHexByte(out, (colours.rgb[i] >> 16) & 0xFF);
         out.put('/');
@@ -452,12 +589,22 @@ void TerminalFrame::placeCursor(const pc::VgaAdapter& vga, const View& view, Byt
     }
 }
 
+namespace {
+
+// CAN first: it ends whatever sequence a frame cut short was in the middle of.
+void leaveScreen(ByteWriter& out, ScreenUse screen) {
+    out.put("\x18\x1b[?2026l\x1b[0m");
+    out.put(screen == ScreenUse::alternate ? "\x1b[?1049l" : "\x1b[H\x1b[2J");
+}
+
+}  // namespace
+
 std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int terminalColumns,
-                          std::span<const std::uint8_t> paletteReset, ByteWriter& out) {
-    // CAN first: it ends whatever sequence a frame cut short was in the middle of.
-    out.put("\x18\x1b[?2026l\x1b[0m\x1b[?1049l");
+                          std::span<const std::uint8_t> paletteReset, ByteWriter& out, ScreenUse screen) {
+    leaveScreen(out, screen);
     const pc::TextGrid& grid = vga.grid;
-    const TextColours colours = textColours(vga, depth);
+    TextColours colours = textColours(vga, depth);
+    colours.solidAsBlanks = true;
     const int columns = grid.columns < terminalColumns ? grid.columns : terminalColumns;
     for (int row = 0; row < grid.cursorRow && row < grid.rows; ++row) {
         int end = columns;
@@ -466,12 +613,23 @@ std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int term
             if (!isBlankGlyph(cell.character) || !colours.black[(cell.attribute >> 4) & 7]) break;
             --end;
         }
+        // Blanks on black before the row's first glyph are the terminal's own
+        // background; from there the cells keep theirs, black too, so that
+        // they read on a light terminal as on a dark one.
+        int start = 0;
+        while (start < end) {
+            const pc::Cell& cell = grid.at(row, start);
+            if (!isBlankGlyph(cell.character) || !colours.black[(cell.attribute >> 4) & 7]) break;
+            ++start;
+        }
+        if (start > 0) {
+            out.put("\x1b[");
+            out.putNumber(static_cast<unsigned>(start));
+            out.put('C');
+        }
         Pen pen;
-        for (int column = 0; column < end; ++column) {
-            const pc::Cell& cell = grid.at(row, column);
-            WantedCell w = wantedCell(cell, colours);
-            // Left in the scrollback, black is the terminal's own background.
-            if (w.background != dontCare && colours.black[(cell.attribute >> 4) & 7]) w.background = terminalDefault;
+        for (int column = start; column < end; ++column) {
+            const WantedCell w = wantedCell(grid.at(row, column), colours);
             setPen(out, pen, w, depth);
             putGlyph(out, w.character);
         }
@@ -483,13 +641,15 @@ std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int term
     return out.length();
 }
 
-void renderSuspend(std::span<const std::uint8_t> paletteReset, ByteWriter& out) {
-    out.put("\x18\x1b[?2026l\x1b[0m\x1b[?1049l");
+void renderSuspend(std::span<const std::uint8_t> paletteReset, ByteWriter& out, ScreenUse screen) {
+    leaveScreen(out, screen);
     out.put(paletteReset);
     out.put("\x1b[0 q\x1b[?25h");
 }
 
-void renderTakeOver(ByteWriter& out) { out.put("\x1b[?1049h\x1b[?25l"); }
+void renderTakeOver(ByteWriter& out, ScreenUse screen) {
+    out.put(screen == ScreenUse::alternate ? "\x1b[?1049h\x1b[?25l" : "\x1b[0m\x1b[H\x1b[2J\x1b[?25l");
+}
 
 void renderPaletteQuery(ByteWriter& out) {
     for (unsigned i = 0; i < 16; ++i) {
@@ -498,6 +658,46 @@ void renderPaletteQuery(ByteWriter& out) {
         out.put(";?\x1b\\");
     }
     out.put("\x1b[c");
+}
+
+void renderPaletteCheck(int index, std::uint32_t rgb, ByteWriter& out) {
+    out.put("\x1b]4;");
+    out.putNumber(static_cast<unsigned>(index));
+    out.put(";rgb:");
+    putHexByte(out, (rgb >> 16) & 0xFF);
+    out.put('/');
+    putHexByte(out, (rgb >> 8) & 0xFF);
+    out.put('/');
+    putHexByte(out, rgb & 0xFF);
+    out.put("\x1b\\\x1b]4;");
+    out.putNumber(static_cast<unsigned>(index));
+    out.put(";?\x1b\\\x1b[c");
+}
+
+bool parseReportedColour(std::span<const std::uint8_t> colourText, std::uint32_t& rgb) {
+    const std::size_t n = colourText.size();
+    if (n < 9 || std::memcmp(colourText.data(), "rgb:", 4) != 0) return false;
+    std::uint32_t result = 0;
+    std::size_t at = 4;
+    for (int component = 0; component < 3; ++component) {
+        std::uint32_t value = 0;
+        int digits = 0;
+        for (; at < n && colourText[at] != '/'; ++at, ++digits) {
+            const std::uint8_t c = colourText[at];
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0 || digits == 4) return false;
+            value = value * 16 + static_cast<std::uint32_t>(digit);
+        }
+        if (digits == 0 || (component < 2) != (at < n)) return false;
+        ++at;
+        const std::uint32_t maximum = (1u << (4 * digits)) - 1;
+        result = (result << 8) | ((value * 255 + maximum / 2) / maximum);
+    }
+    rgb = result;
+    return true;
 }
 
 void renderPaletteEntry(int index, std::span<const std::uint8_t> colourText, ByteWriter& out) {

@@ -24,14 +24,35 @@ namespace host {
 enum class ColourDepth : std::uint8_t {
     trueColour,       // 24-bit colour
     palette256,       // the nearest of the 256-colour set
-    terminalPalette,  // indexed colours 0..15, the terminal's palette set from the DAC (OSC 4)
+    ansi16,           // the nearest of the 16 ANSI colours in their usual hues
+    ansi8,            // the nearest of the 8 ANSI colours; bright foregrounds as bold
+    terminalPalette,  // the 16 ANSI colours, the terminal's palette set from the DAC (OSC 4)
 };
 
 // 24-bit colour when COLORTERM announces it ("truecolor", "24bit").
 ColourDepth colourDepthFromColorterm(const char* colorterm);
 
-// The index of the 256-colour set (16..255) nearest to a colour.
+// The ANSI colour number of a VGA text colour: the one whose usual hue is the
+// VGA's (VGA 1 blue is ANSI 4, 6 brown is ANSI 3; the bright ones likewise),
+// so a terminal that keeps its own palette still shows the right hues.
+constexpr int ansiOfVga(int vgaColour) {
+    constexpr int order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return order[vgaColour & 7] | (vgaColour & 8);
+}
+
+// How far apart two colours (0xRRGGBB) look: OKLab, with differences of
+// chroma counting three times and of hue four times as much as those of
+// lightness, so that the nearest colour of a coarse set keeps the hue and
+// the colourfulness of a fading colour rather than turning grey.
+float colourDistance(std::uint32_t rgbA, std::uint32_t rgbB);
+
+// The colour of index 16..255 of the 256-colour set, 0xRRGGBB.
+std::uint32_t palette256Rgb(int index);
+// The index of the 256-colour set (16..255) nearest to a colour by colourDistance.
 std::uint8_t nearestPalette256(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+// The ANSI colour (0..count-1, count 8 or 16) nearest to a colour in plain
+// OKLab, each in its usual hue (the VGA's colours).
+std::uint8_t nearestAnsi(std::uint32_t rgb, int count);
 
 // A byte buffer of fixed capacity, filled without allocating. What does not
 // fit is not written, and the writer says so.
@@ -71,7 +92,9 @@ public:
     // brackets, the clear, the scroll, 16 palette entries and the cursor.
     static constexpr std::size_t maxFrameBytes = pc::maxRows * pc::maxColumns * maxCellBytes + 1024;
 
-    explicit TerminalFrame(ColourDepth depth);
+    // solidAsBlanks: a full block that does not blink is written as a blank
+    // in its colour, so a font whose block falls short of the line shows no seams.
+    explicit TerminalFrame(ColourDepth depth, bool solidAsBlanks = false);
 
     // How colours are written from now on; the next frame lays everything out afresh.
     void setDepth(ColourDepth depth);
@@ -102,8 +125,16 @@ public:
     // Each of the 16 text colours as this depth writes it.
     struct TextColours {
         std::uint32_t value[16] = {};
+        // As a background; dontCare where the depth has no such background.
+        std::uint32_t background[16] = {};
         std::uint32_t rgb[16] = {};  // 0xRRGGBB
         bool black[16] = {};
+        bool solidAsBlanks = false;
+        // Mode 7: a monochrome monitor's dark, normal and intense levels, as
+        // foreground and background, in place of the 16 colours.
+        bool monochrome = false;
+        std::uint32_t level[3] = {};
+        std::uint32_t levelBackground[3] = {};
     };
 
 private:
@@ -137,6 +168,7 @@ private:
     };
 
     ColourDepth depth_;
+    bool solidAsBlanks_;
     int terminalRows_ = 25;
     int terminalColumns_ = 80;
     int viewTop_ = 0;
@@ -158,24 +190,37 @@ private:
     std::unique_ptr<std::uint8_t[]> buffer_;
 };
 
+// Where the show is drawn: on the alternate screen, or (a terminal without
+// one, or that ignores it) on the main screen, cleared first.
+enum class ScreenUse : std::uint8_t { alternate, main };
+
 // Everything that gives the terminal back as it was found: leaves the
-// alternate screen, prints the display's rows above its cursor into the
-// normal screen (in `depth`, 24-bit or 256 colours, where the display's
-// background is black in the terminal's own), gives back the palette
-// (`paletteReset`, empty when it was never changed), resets colours and shows
-// the cursor. Pure and allocation free, so the signal handlers can use bytes
-// made by it in advance.
+// alternate screen (or, on the main screen, clears the show away), prints the
+// display's rows above its cursor (in `depth`, which is never the terminal's
+// palette; the cells written keep their background, black too, and only the
+// blanks before a row's first glyph and after its last are the terminal's
+// own), gives back the palette (`paletteReset`, empty when it was never
+// changed), resets colours and shows the cursor. Pure and allocation free, so
+// the signal handlers can use bytes made by it in advance.
 std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int terminalColumns,
-                          std::span<const std::uint8_t> paletteReset, ByteWriter& out);
+                          std::span<const std::uint8_t> paletteReset, ByteWriter& out,
+                          ScreenUse screen = ScreenUse::alternate);
 // What a stop gives back: the same without printing the display.
-void renderSuspend(std::span<const std::uint8_t> paletteReset, ByteWriter& out);
-// What a start (and a continue) takes: the alternate screen, cursor hidden.
-void renderTakeOver(ByteWriter& out);
+void renderSuspend(std::span<const std::uint8_t> paletteReset, ByteWriter& out,
+                   ScreenUse screen = ScreenUse::alternate);
+// What a start (and a continue) takes: the alternate screen (or the main
+// screen, cleared), cursor hidden.
+void renderTakeOver(ByteWriter& out, ScreenUse screen = ScreenUse::alternate);
 // Asks for the terminal's colours 0..15 (OSC 4), then for its primary device
 // attributes: every terminal answers the latter, after whatever it answers
 // of the former.
 void renderPaletteQuery(ByteWriter& out);
 // Sets palette entry `index` to a colour as the terminal reported it ("rgb:ffff/0000/0000").
 void renderPaletteEntry(int index, std::span<const std::uint8_t> colourText, ByteWriter& out);
+// Sets palette entry `index` to `rgb` and asks for it back, then for the
+// device attributes: a terminal that takes palette changes answers `rgb`.
+void renderPaletteCheck(int index, std::uint32_t rgb, ByteWriter& out);
+// A colour as a terminal reports it ("rgb:R/G/B", 1 to 4 hex digits each) as 0xRRGGBB.
+bool parseReportedColour(std::span<const std::uint8_t> colourText, std::uint32_t& rgb);
 
 }  // namespace host

@@ -57,8 +57,15 @@ int runInTerminal(const CommandLine& commandLine) {
         return 1;
     }
     prepareMachine(platform::machine, commandLine.adapter, commandLine.startMode);
-    static host::TerminalHost terminal(platform::machine.vga, platform::machine.keyboard, 0, 1,
-                                       host::colourDepthFromColorterm(std::getenv("COLORTERM")));
+    host::TerminalEnvironment environment;
+    environment.term = std::getenv("TERM");
+    environment.colorterm = std::getenv("COLORTERM");
+    environment.tmux = std::getenv("TMUX");
+    environment.sty = std::getenv("STY");
+    if (environment.tmux != nullptr && *environment.tmux != '\0') environment.tmuxOuterRgb = host::tmuxClientHasRgb();
+    const host::TerminalTraits traits = host::terminalTraits(environment);
+    static host::TerminalHost terminal(platform::machine.vga, platform::machine.keyboard, 0, 1, traits.depth,
+                                       traits.screen);
     platform::bindHost(terminal);
     runPresentation();
 }
