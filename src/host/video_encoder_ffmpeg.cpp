@@ -164,7 +164,8 @@ bool FfmpegEncoder::open(const VideoSettings& settings) {
             av_dict_set(&options, "forced-idr", "1", 0);  // a repeated picture is a point to seek to
             // Past a million pixels (--scale 2 to 4) the frames x264 keeps
             // for its look-ahead, its B-frames and its frame threads took
-            // 780 MB; none of them, and threads within each frame: 175 MB.
+            // 779 MB at --scale 4; none of them, and threads within each
+            // frame: 186 MB.
             if (static_cast<long>(settings.width) * settings.height > largePictureLimitPixels)
                 av_dict_set(&options, "x264-params", "rc-lookahead=0:bframes=0:sliced-threads=1", 0);
             break;
