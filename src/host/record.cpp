@@ -105,30 +105,23 @@ bool RecordHost::open(std::string& error) {
     // neither a broken file nor a lost old one.
     std::string finalPath = path;
     struct stat target{};
-    bool exists = false;
-    if (path == standardOutputName) {
-        writePath_ = path;
-        renameAtEnd_ = false;
-    } else {
-        exists = ::stat(path.c_str(), &target) == 0;
-        if (exists && S_ISDIR(target.st_mode)) {
-            error = "cannot create " + path + ": " + std::strerror(EISDIR);
-            return false;
-        }
-        // A link is followed: the file it names is replaced and the link
-        // kept, and a link to a descriptor (/dev/stdout) is written through.
-        struct stat link{};
-        if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-                finalPath = resolved;
-                std::free(resolved);
-            }
-            if (finalPath.rfind("/proc/", 0) == 0 || finalPath.rfind("/dev/", 0) == 0) target.st_mode = S_IFCHR;
-        }
+    const bool toStandardOutput = path == standardOutputName;
+    const bool exists = !toStandardOutput && ::stat(path.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) {
+        error = "cannot create " + path + ": " + std::strerror(EISDIR);
+        return false;
     }
-    if (path == standardOutputName) {
-        // written to the descriptor itself
-    } else if (exists && !S_ISREG(target.st_mode)) {
+    // A link is followed: the file it names is replaced and the link kept,
+    // and a link to a descriptor (/dev/stdout) is written through.
+    struct stat link{};
+    if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            finalPath = resolved;
+            std::free(resolved);
+        }
+        if (finalPath.rfind("/proc/", 0) == 0 || finalPath.rfind("/dev/", 0) == 0) target.st_mode = S_IFCHR;
+    }
+    if (toStandardOutput || (exists && !S_ISREG(target.st_mode))) {
         writePath_ = path;
         renameAtEnd_ = false;
     } else {

@@ -118,7 +118,8 @@ private:
     }
 
     // Each picture column is the average of the dots it covers (at most
-    // three: the dots are at most 1.35 columns wide), their shares counted
+    // three: a column is at most 1.37 dots wide, an EGA's at 467 columns),
+    // their shares counted
     // in quarters, which keeps a text screen's picture within a GIF's 256
     // colours; enlarging the dots whole first would change no average.
     struct Column {

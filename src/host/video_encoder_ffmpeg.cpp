@@ -58,6 +58,8 @@ int nearestColour(const std::uint32_t* palette, int colours, std::uint32_t colou
     return best;
 }
 
+constexpr long largePictureLimitPixels = 1'000'000;
+
 // GIF delays count in hundredths of a second, and players stretch a delay
 // under two of them: a GIF picture is kept only when it lasts that long.
 constexpr std::int64_t gifShortestDelayCs = 2;
@@ -167,6 +169,12 @@ bool FfmpegEncoder::open(const VideoSettings& settings) {
             av_dict_set(&options, "crf", "18", 0);
             av_dict_set(&options, "profile", "high", 0);
             av_dict_set(&options, "forced-idr", "1", 0);  // a repeated picture is a point to seek to
+            // Past a million pixels (--scale 2 to 4) the frames x264 keeps
+            // for its look-ahead, its B-frames and its frame threads took
+            // 779 MB at --scale 4; none of them, and threads within each
+            // frame: 186 MB.
+            if (static_cast<long>(settings.width) * settings.height > largePictureLimitPixels)
+                av_dict_set(&options, "x264-params", "rc-lookahead=0:bframes=0:sliced-threads=1", 0);
             break;
         case VideoCodec::ffv1Matroska:
             av_dict_set(&options, "level", "3", 0);

@@ -128,7 +128,8 @@ bool WebHost::present(bool always) {
         const render::Pixel p = webFrame.pixels[i];
         webFrame.pixels[i] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
     }
-    webDraw(webFrame.pixels.data(), webFrame.width, webFrame.height, phase.cursorOn ? 1 : 0);
+    // A picture that cannot change by itself looks the same in either phase: "on".
+    webDraw(webFrame.pixels.data(), webFrame.width, webFrame.height, phase.cursorOn || !changesByItself ? 1 : 0);
     presented_ = true;
     presentedChangeCount_ = display_.changeCount;
     presentedBlinkCycle_ = blinkCycle;
