@@ -153,7 +153,9 @@ void writeOutputs(const std::vector<std::pair<std::string, std::string>>& pathsA
     const auto removeWritten = [&written] {
         for (const std::string& partial : written) ::unlink(partial.c_str());
     };
-    for (const auto& [path, bytes] : pathsAndBytes) {
+    for (const auto& pathAndBytes : pathsAndBytes) {
+        const std::string& path = pathAndBytes.first;
+        const std::string& bytes = pathAndBytes.second;
         failedPath = path;
         try {
             const std::string partial = partialOf(path);
