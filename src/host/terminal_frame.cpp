@@ -233,7 +233,7 @@ void TerminalFrame::invalidate() {
 }
 
 std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
-    const pc::TextGrid& grid = vga.grid;
+    const pc::TextView grid = pc::textView(vga);
     const View view = placeView(grid);
     const TextColours colours = textColours(vga, depth_);
     RowHashes wanted{};
@@ -360,7 +360,7 @@ void TerminalFrame::scrollLikeTheDisplay(const View& view, const RowHashes& want
     }
 }
 
-void TerminalFrame::writeChangedCells(const pc::TextGrid& grid, const View& view, const TextColours& colours,
+void TerminalFrame::writeChangedCells(const pc::TextView& grid, const View& view, const TextColours& colours,
                                       ByteWriter& out) {
     cursorHiddenForFrame_ = false;
     for (int row = 0; row < view.rows; ++row) {
@@ -388,7 +388,7 @@ void TerminalFrame::writeChangedCells(const pc::TextGrid& grid, const View& view
     }
 }
 
-void TerminalFrame::moveToCell(const pc::TextGrid& grid, const View& view, const TextColours& colours, int row,
+void TerminalFrame::moveToCell(const pc::TextView& grid, const View& view, const TextColours& colours, int row,
                                int column, ByteWriter& out) {
     if (cursorRow_ == row && cursorColumn_ == column) return;
     const int gap = cursorRow_ == row ? column - cursorColumn_ : 0;
@@ -456,7 +456,7 @@ std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int term
                           std::span<const std::uint8_t> paletteReset, ByteWriter& out) {
     // CAN first: it ends whatever sequence a frame cut short was in the middle of.
     out.put("\x18\x1b[?2026l\x1b[0m\x1b[?1049l");
-    const pc::TextGrid& grid = vga.grid;
+    const pc::TextView grid = pc::textView(vga);
     const TextColours colours = textColours(vga, depth);
     const int columns = grid.columns < terminalColumns ? grid.columns : terminalColumns;
     for (int row = 0; row < grid.cursorRow && row < grid.rows; ++row) {
