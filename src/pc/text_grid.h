@@ -29,13 +29,15 @@ struct TextGrid {
 };
 
 // A look at a screen for those who only read it: the grid's numbers and its
-// cells. Made where it is needed; a scroll moves the cells it points to.
+// cells. Made where it is needed and read at once: the next scroll may move
+// the screen away from the cells it points to.
 struct TextView : TextGrid {
     const Cell* cells = nullptr;  // rows * columns, row by row
 
     const Cell& at(int row, int column) const { return cells[row * columns + column]; }
 };
 
+// The screen's cells in the memory it lies in, from its start on.
 inline Cell* screenCells(std::span<Cell> memory, const TextGrid& grid) { return memory.data() + grid.start; }
 inline Cell& cellAt(std::span<Cell> memory, const TextGrid& grid, int row, int column) {
     return screenCells(memory, grid)[row * grid.columns + column];

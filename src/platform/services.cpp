@@ -62,7 +62,7 @@ void checkHostOutput() {
 }
 
 pc::TextGrid& screen() { return machine.vga.grid; }
-std::span<pc::Cell> screenMemory() { return machine.vga.memory; }
+std::span<pc::Cell> screenMemory() { return machine.vga.memory; }  // what the screen lies in
 
 void displayChanged() {
     ++machine.vga.changeCount;
