@@ -59,7 +59,7 @@ public:
     void pass(const Writes& writes) override {
         bench::AllocationCount count;
         for (const std::string& w : writes)
-            pc::consoleWrite(console_, vga_.grid, reinterpret_cast<const std::uint8_t*>(w.data()), w.size());
+            pc::consoleWrite(console_, vga_.memory, vga_.grid, reinterpret_cast<const std::uint8_t*>(w.data()), w.size());
         benchmark::DoNotOptimize(vga_.memory.data());
         benchmark::ClobberMemory();
         allocations += count.sinceStart();

@@ -14,7 +14,7 @@ void fill(pc::VgaAdapter& vga) {
     std::uint32_t seed = 12345;
     for (int i = 0; i < vga.grid.rows * vga.grid.columns; ++i) {
         seed = seed * 1103515245u + 12345u;
-        vga.grid.cells[i] = pc::Cell{characters[(seed >> 16) % 10], static_cast<std::uint8_t>(seed >> 24)};
+        pc::screenCells(vga)[i] = pc::Cell{characters[(seed >> 16) % 10], static_cast<std::uint8_t>(seed >> 24)};
     }
 }
 

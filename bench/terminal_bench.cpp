@@ -39,7 +39,7 @@ pc::VgaAdapter artDisplay(int screen) {
         stream += "\r\n";
     }
     pc::AnsiConsole console;
-    pc::consoleWrite(console, vga.grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
+    pc::consoleWrite(console, vga.memory, vga.grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
     vga.cursorStart = 0x20;
     return vga;
 }
@@ -107,7 +107,7 @@ void PlainFrame(benchmark::State& state) {
         for (int row = 0; row < 50; ++row) {
             out += "\x1b[" + std::to_string(row + 1) + "H";
             for (int column = 0; column < 80; ++column) {
-                const pc::Cell& cell = vga.grid.at(row, column);
+                const pc::Cell& cell = pc::textView(vga).at(row, column);
                 const std::uint8_t* fg = vga.dac.data() + 3 * pc::textColourRegister[cell.attribute & 15];
                 const std::uint8_t* bg = vga.dac.data() + 3 * pc::textColourRegister[(cell.attribute >> 4) & 7];
                 std::snprintf(text, sizeof text, "\x1b[38;2;%d;%d;%d;48;2;%d;%d;%dm", pc::dacTo8Bit(fg[0]),
@@ -244,7 +244,7 @@ void TimedFadeOnRealClock(benchmark::State& state) {
         bindHost(terminal);
         startServices();
         const pc::VgaAdapter art = artDisplay(5);
-        std::copy_n(art.grid.cells, art.grid.rows * art.grid.columns, machine.vga.grid.cells);
+        std::copy_n(pc::textView(art).cells, art.grid.rows * art.grid.columns, pc::screenCells(machine.vga));
         DacPalette palette{};
         readPalette(palette);
         double worstMs = 0, totalMs = 0, totalComputeMs = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "pc/console.h"
@@ -27,7 +28,7 @@ const std::vector<pc::Cell>& guardBand() {
 }
 
 struct Screen {
-    std::vector<pc::Cell> memory;
+    std::vector<pc::Cell> memory;  // the grid's memory, with a guard band either side
     pc::TextGrid grid{};
     pc::AnsiConsole console{};
 
@@ -37,16 +38,15 @@ struct Screen {
 
     Screen(int rows, bool growing, bool deferred)
         : memory(static_cast<std::size_t>(memoryCellsFor(rows, growing) + 2 * guardCells), sentinel) {
-        grid.cells = memory.data() + guardCells;
         grid.columns = pc::maxColumns;
         grid.rows = rows;
-        if (!growing) {
-            grid.memory = grid.cells;
-            grid.memoryCells = memoryCellsFor(rows, growing);
-        }
-        pc::fillCells(grid, 0, rows * pc::maxColumns, pc::Cell{});
+        pc::fillCells(gridMemory(), grid, 0, rows * pc::maxColumns, pc::Cell{});
         grid.scrolls = !growing;
         console.deferredWrap = deferred;
+    }
+
+    std::span<pc::Cell> gridMemory() {
+        return std::span(memory).subspan(guardCells, memory.size() - 2 * guardCells);
     }
 
     void check() const {
@@ -54,8 +54,7 @@ struct Screen {
             grid.cursorColumn >= grid.columns)
             std::abort();  // cursor off the screen
         const std::size_t after = memory.size() - guardCells;
-        const std::size_t start = static_cast<std::size_t>(grid.cells - memory.data());
-        if (start < guardCells || start + static_cast<std::size_t>(grid.rows * grid.columns) > after)
+        if (grid.start < 0 || static_cast<std::size_t>(guardCells + grid.start + grid.rows * grid.columns) > after)
             std::abort();  // the screen slid out of its memory
         if (std::memcmp(memory.data(), guardBand().data(), sizeof(pc::Cell) * guardCells) != 0 ||
             std::memcmp(memory.data() + after, guardBand().data(), sizeof(pc::Cell) * guardCells) != 0)
@@ -63,7 +62,7 @@ struct Screen {
     }
 
     void write(const std::uint8_t* bytes, std::size_t length) {
-        pc::consoleWrite(console, grid, bytes, length);
+        pc::consoleWrite(console, gridMemory(), grid, bytes, length);
         check();
     }
 };
@@ -146,6 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.grid.cursorRow != 0 || whole.grid.cursorColumn != 0) std::abort();
     const std::uint8_t c1 = static_cast<std::uint8_t>(0x80 + (data[2] & 0x1F));
     whole.write(&c1, 1);
-    if (whole.grid.at(0, 0).character != c1) std::abort();
+    if (pc::cellAt(whole.gridMemory(), whole.grid, 0, 0).character != c1) std::abort();
     return 0;
 }

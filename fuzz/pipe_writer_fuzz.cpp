@@ -32,9 +32,7 @@ void checkScreen() {
     if (grid.cursorRow < 0 || grid.cursorRow >= grid.rows || grid.cursorColumn < 0 ||
         grid.cursorColumn >= grid.columns)
         std::abort();  // cursor off the screen
-    const std::size_t start = static_cast<std::size_t>(grid.cells - machine.vga.memory.data());
-    const std::size_t end = start + static_cast<std::size_t>(grid.rows * grid.columns);
-    if (grid.cells < machine.vga.memory.data() || end > machine.vga.memory.size())
+    if (grid.start < 0 || grid.start + grid.rows * grid.columns > pc::textMemoryCells)
         std::abort();  // the screen slid out of the adapter's memory
 }
 

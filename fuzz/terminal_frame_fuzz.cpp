@@ -131,7 +131,7 @@ void checkShown(Terminal& term, const pc::VgaAdapter& vga, const host::TerminalF
     const int top = frame.viewTop();
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const pc::Cell want = vga.grid.at(top + row, column);
+            const pc::Cell want = pc::textView(vga).at(top + row, column);
             VTermScreenCell got{};
             vterm_screen_get_cell(term.screen, VTermPos{row, column}, &got);
             const char32_t gotChar = got.chars[0] == 0 ? U' ' : got.chars[0];
@@ -203,14 +203,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (in.next() % 8) {
             case 0: {  // one cell
                 const int index = (in.next() | (in.next() << 8)) % (vga.grid.rows * vga.grid.columns);
-                vga.grid.cells[index] = pc::Cell{in.next(), in.next()};
+                pc::screenCells(vga)[index] = pc::Cell{in.next(), in.next()};
                 break;
             }
             case 1: {  // bytes through the console, scrolling included
                 std::uint8_t bytes[64];
                 const std::size_t n = in.next() % sizeof bytes;
                 for (std::size_t k = 0; k < n; ++k) bytes[k] = in.next();
-                pc::consoleWrite(console, vga.grid, bytes, n);
+                pc::consoleWrite(console, vga.memory, vga.grid, bytes, n);
                 break;
             }
             case 2: {  // a palette register

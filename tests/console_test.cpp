@@ -17,15 +17,14 @@ struct Screen {
     pc::AnsiConsole console;
 
     explicit Screen(int rows) : cells(static_cast<std::size_t>(80 * rows)) {
-        grid.cells = cells.data();
         grid.rows = rows;
         grid.columns = 80;
     }
     void push(const std::string& bytes) {
-        pc::consoleWrite(console, grid, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        pc::consoleWrite(console, cells, grid, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     // 1-based, as the art counts them.
-    pc::Cell cell(int row, int column) const { return grid.at(row - 1, column - 1); }
+    pc::Cell cell(int row, int column) const { return pc::textView(cells, grid).at(row - 1, column - 1); }
     std::string rowText(int row) const {
         std::string s;
         for (int c = 1; c <= 80; ++c) s += static_cast<char>(cell(row, c).character);
@@ -185,13 +184,12 @@ TEST(Console, SameStreamGivesTheSameBottomRowsOn25And50Rows) {
 
 TEST(Console, GrowingCanvasNeverScrollsAndCountsItsRows) {
     std::vector<pc::Cell> cells(80 * 200);
-    pc::TextGrid grid{cells.data(), 80, 200, 0, 0};
-    grid.scrolls = false;
+    pc::TextGrid grid{.columns = 80, .rows = 200, .scrolls = false};
     pc::AnsiConsole console;
     const std::string stream = ESC + "[40m" + ESC + "[2J" + ESC + "[5;1Hx\r\n\r\n";
-    pc::consoleWrite(console, grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
+    pc::consoleWrite(console, cells, grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
     EXPECT_EQ(console.usedRows, 7);
-    EXPECT_EQ(grid.at(4, 0).character, 'x');
+    EXPECT_EQ(pc::cellAt(cells, grid, 4, 0).character, 'x');
 }
 
 // The adapter's screen slides down its memory as it scrolls and is copied
@@ -206,31 +204,34 @@ TEST(Vga, ScrollingShowsTheSameAsMovingTheRows) {
         bool slid = false, copiedBack = false;
         for (int line = 1; line <= 3 * pc::textMemoryCells / 80; ++line) {
             const std::string text = ESC + "[3" + std::to_string(line % 8) + "mline " + std::to_string(line) + "\r\n";
-            const pc::Cell* before = vga.grid.cells;
-            pc::consoleWrite(console, vga.grid, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+            const int before = vga.grid.start;
+            pc::consoleWrite(console, vga.memory, vga.grid, reinterpret_cast<const std::uint8_t*>(text.data()),
+                             text.size());
             moved.push(text);
-            slid = slid || vga.grid.cells > before;
-            copiedBack = copiedBack || vga.grid.cells < before;
-            ASSERT_GE(vga.grid.cells, vga.memory.data());
-            ASSERT_LE(vga.grid.cells + vga.grid.rows * 80, vga.memory.data() + vga.memory.size());
+            slid = slid || vga.grid.start > before;
+            copiedBack = copiedBack || vga.grid.start < before;
+            ASSERT_GE(vga.grid.start, 0);
+            ASSERT_LE(vga.grid.start + vga.grid.rows * 80, pc::textMemoryCells);
             for (int i = 0; i < vga.grid.rows * 80; ++i) {
-                ASSERT_EQ(vga.grid.cells[i].character, moved.cells[i].character) << "line " << line << " cell " << i;
-                ASSERT_EQ(vga.grid.cells[i].attribute, moved.cells[i].attribute) << "line " << line << " cell " << i;
+                ASSERT_EQ(pc::screenCells(vga)[i].character, moved.cells[i].character) << "line " << line << " cell " << i;
+                ASSERT_EQ(pc::screenCells(vga)[i].attribute, moved.cells[i].attribute) << "line " << line << " cell " << i;
             }
         }
         EXPECT_TRUE(slid && copiedBack);
         // A copy shows the same screen from its own memory.
         const pc::VgaAdapter copy = vga;
-        EXPECT_EQ(copy.grid.cells - copy.memory.data(), vga.grid.cells - vga.memory.data());
-        EXPECT_EQ(copy.grid.memory, copy.memory.data());
-        EXPECT_EQ(std::memcmp(copy.grid.cells, vga.grid.cells, sizeof(pc::Cell) * 80 * vga.grid.rows), 0);
+        EXPECT_EQ(copy.grid.start, vga.grid.start);
+        EXPECT_EQ(pc::textView(copy).cells, copy.memory.data() + copy.grid.start);
+        EXPECT_EQ(std::memcmp(pc::textView(copy).cells, pc::screenCells(vga), sizeof(pc::Cell) * 80 * vga.grid.rows), 0);
     }
 }
 
 TEST(Vga, ModeSetLoadsTheDefaultPaletteAndGeometry) {
     pc::VgaAdapter vga;
+    EXPECT_FALSE(pc::showsText(vga)) << "no text before the first mode set";
     vga.dac.fill(0);
     pc::setVideoMode(vga, 3, true);
+    EXPECT_TRUE(pc::showsText(vga));
     EXPECT_EQ(vga.grid.rows, 50);
     EXPECT_EQ(vga.dac, pc::defaultPalette());
     vga.kind = pc::AdapterKind::ega;
@@ -251,6 +252,8 @@ TEST(Vga, ModeSetLoadsTheDefaultPaletteAndGeometry) {
     EXPECT_EQ(pc::dacTo8Bit(63), 255);
     EXPECT_EQ(pc::dacTo8Bit(42), 170);
     EXPECT_EQ(pc::dacTo8Bit(21), 85);
+    pc::setVideoMode(vga, 0x13, false);
+    EXPECT_FALSE(pc::showsText(vga)) << "a graphics mode keeps no text";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(PipeWriter, Cases) {
         clearScreen();
         textAttribute = c.entryAttribute;
         writePiped(c.text);
-        const pc::TextGrid& grid = machine.vga.grid;
+        const pc::TextView grid = pc::textView(machine.vga);
         for (std::size_t i = 0; i < c.shown.size(); ++i) {
             EXPECT_EQ(grid.at(0, static_cast<int>(i)).character, static_cast<std::uint8_t>(c.shown[i])) << c.name;
             EXPECT_EQ(grid.at(0, static_cast<int>(i)).attribute, c.attributes[i]) << c.name << " at " << i;
@@ -78,7 +78,7 @@ TEST(PipeWriter, PendingBreakStopsRightAfterTheNextCharacterOrLineEnd) {
         } catch (const ProgramEnded& ended) {
             EXPECT_EQ(ended.exitCode, 255) << c.name;
         }
-        const pc::TextGrid& grid = machine.vga.grid;
+        const pc::TextView grid = pc::textView(machine.vga);
         const auto row = [&](int r) {
             std::string s;
             for (int col = 0; col < 4 && grid.at(r, col).character != ' '; ++col) s += char(grid.at(r, col).character);
@@ -100,7 +100,7 @@ TEST(PipeWriter, CreditLinesReadAsDesigned) {
     clearScreen();
     writePiped(creditGroupLine);
     writePiped(creditCoderLine);
-    const pc::TextGrid& grid = machine.vga.grid;
+    const pc::TextView grid = pc::textView(machine.vga);
     const auto row = [&](int r) {
         std::string s;
         std::vector<int> attributes;

@@ -23,7 +23,7 @@ struct Display {
         vga->cursorStart = 0x20;  // hidden unless a test shows it
     }
     void put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-        vga->grid.at(row, column) = pc::Cell{character, attribute};
+        pc::cellAt(*vga, row, column) = pc::Cell{character, attribute};
     }
     void draw(render::BlinkPhase phase = {}) { render::renderFrame(*vga, phase, *frame); }
     render::Pixel dot(int x, int y) const { return frame->pixels[y * frame->width + x]; }
@@ -189,7 +189,7 @@ TEST(Render, NinthColumnRepeatsTheLineDrawingRangeOnly) {
     std::vector<pc::Cell> cells(80);
     const std::uint8_t characters[] = {'A', 'M', 0xBF, 0xC0, 0xC4, 0xDB, 0xDF, 0xE0, 0xFE};
     for (int i = 0; i < int(std::size(characters)); ++i) cells[i] = pc::Cell{characters[i], 0x07};
-    pc::TextGrid grid{cells.data(), 80, 1, 0, 0};
+    const pc::TextView grid = pc::textView(cells, pc::TextGrid{.columns = 80, .rows = 1});
     std::vector<render::Pixel> pixels(720 * 8);
     render::renderCells(grid, 0, 1, layout, render::textColours(pc::defaultPalette()), {}, pixels.data(), 720);
     for (int i = 0; i < int(std::size(characters)); ++i) {

@@ -8,7 +8,7 @@ using namespace platform;
 
 namespace {
 
-const pc::TextGrid& grid() { return machine.vga.grid; }
+pc::TextView grid() { return pc::textView(machine.vga); }
 
 TEST(DirectScreenOutput, ControlsWrapAndScroll) {
     ServicesFixture services;
@@ -59,7 +59,7 @@ TEST(Keyboard, ExtendedKeyEndsTwoWaitsAndTypedAheadKeysKeepTheirOrder) {
 TEST(TextMode, SwitchGivesFreshDisplayInEitherAdapter) {
     for (auto [adapter, rows] : {std::pair{pc::AdapterKind::vga, 50}, std::pair{pc::AdapterKind::ega, 43}}) {
         ServicesFixture services({}, 3, adapter);
-        machine.vga.grid.at(1, 0).attribute = 0x9E;  // under the cursor: blinking yellow on blue
+        pc::cellAt(machine.vga, 1, 0).attribute = 0x9E;  // under the cursor: blinking yellow on blue
         startServices();
         EXPECT_EQ(startAttribute, 0x1E) << "blink bit cleared";
         setCursorShape(0x20, 0);

@@ -104,7 +104,7 @@ void expectShows(const VirtualTerminal& term, const pc::VgaAdapter& vga, int top
     int mismatches = 0;
     for (int row = 0; row < rows && mismatches < 5; ++row) {
         for (int column = 0; column < columns && mismatches < 5; ++column) {
-            pc::Cell want = vga.grid.at(top + row, column);
+            pc::Cell want = pc::textView(vga).at(top + row, column);
             int wantBackground = (want.attribute >> 4) & 7;
             if (want.character == 0xDB && !(want.attribute & 0x80)) {
                 wantBackground = want.attribute & 15;
@@ -142,7 +142,7 @@ struct Display {
     explicit Display(bool rows50 = false) { pc::setVideoMode(vga, 3, rows50); }
     void draw(std::string_view bytes) {
         pc::AnsiConsole console;
-        pc::consoleWrite(console, vga.grid, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        pc::consoleWrite(console, vga.memory, vga.grid, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     void fadeTo(int step) {  // step of 26 toward black, as the fader scales
         const auto& full = pc::defaultPalette();
@@ -167,7 +167,7 @@ TEST(TerminalFrame, TerminalFollowsTheDisplayThroughEveryKindOfChange) {
         frame.resize(50, 80);
 
         // Every code in every attribute, blinking ones included.
-        for (int i = 0; i < 80 * 25; ++i) vga.grid.cells[i] = pc::Cell{std::uint8_t(i), std::uint8_t(i * 7 / 3)};
+        for (int i = 0; i < 80 * 25; ++i) pc::screenCells(vga)[i] = pc::Cell{std::uint8_t(i), std::uint8_t(i * 7 / 3)};
         vga.cursorStart = 0x20;
         show(frame, term, vga);
         expectShows(term, vga, 0, 25, 80, depth, mode + "all codes");
@@ -197,8 +197,8 @@ TEST(TerminalFrame, TerminalFollowsTheDisplayThroughEveryKindOfChange) {
         for (int round = 0; round < 40; ++round) {
             const int changes = static_cast<int>(random() % 60);
             for (int k = 0; k < changes; ++k)
-                vga.grid.cells[random() % 2000] = pc::Cell{std::uint8_t(random()), std::uint8_t(random())};
-            if (round % 7 == 3) pc::scrollUp(vga.grid, pc::Cell{0x20, 0x07});
+                pc::screenCells(vga)[random() % 2000] = pc::Cell{std::uint8_t(random()), std::uint8_t(random())};
+            if (round % 7 == 3) pc::scrollUp(vga.memory, vga.grid, pc::Cell{0x20, 0x07});
             if (round % 5 == 1) vga.dac[random() % pc::dacBytes] = std::uint8_t(random() % 64);
             if (round % 4 == 2) {
                 vga.cursorStart = static_cast<std::uint8_t>(random() % 2 ? 0x20 : 6);
@@ -210,7 +210,7 @@ TEST(TerminalFrame, TerminalFollowsTheDisplayThroughEveryKindOfChange) {
 
         // 50 rows, then back to 25: the rows below are cleared.
         pc::setVideoMode(vga, 3, true);
-        vga.grid.at(49, 79) = pc::Cell{'Z', 0x1E};
+        pc::cellAt(vga, 49, 79) = pc::Cell{'Z', 0x1E};
         show(frame, term, vga);
         expectShows(term, vga, 0, 50, 80, depth, mode + "50 rows");
         pc::setVideoMode(vga, 3, false);
@@ -225,7 +225,7 @@ TEST(TerminalFrame, SmallTerminalShowsTheRowsAroundTheCursorAndFollowsResizes) {
     pc::VgaAdapter& vga = display.vga;
     for (int row = 0; row < 50; ++row)
         for (int column = 0; column < 80; ++column)
-            vga.grid.at(row, column) = pc::Cell{std::uint8_t('A' + row % 26), std::uint8_t(1 + column % 15)};
+            pc::cellAt(vga, row, column) = pc::Cell{std::uint8_t('A' + row % 26), std::uint8_t(1 + column % 15)};
     VirtualTerminal term(24, 60);
     TerminalFrame frame(ColourDepth::trueColour, true);
     frame.resize(24, 60);
@@ -284,8 +284,8 @@ TEST(TerminalFrame, FramesCostFewBytes) {
             expectShows(term, vga, 0, 50, 80, depth, "screen " + std::to_string(screen));
             EXPECT_EQ(show(frame, term, vga).size(), 0u) << "unchanged frame";
 
-            vga.grid.at(20, 30).character = vga.grid.at(20, 30).character == 0xB0 ? 0xB1 : 0xB0;
-            vga.grid.at(20, 30).attribute = static_cast<std::uint8_t>(vga.grid.at(20, 30).attribute ^ 0x0F);
+            pc::cellAt(vga, 20, 30).character = pc::cellAt(vga, 20, 30).character == 0xB0 ? 0xB1 : 0xB0;
+            pc::cellAt(vga, 20, 30).attribute = static_cast<std::uint8_t>(pc::cellAt(vga, 20, 30).attribute ^ 0x0F);
             const std::size_t one = show(frame, term, vga).size();
             EXPECT_LE(one, 64u) << "one changed cell of screen " << screen;
             expectShows(term, vga, 0, 50, 80, depth, "one cell changed");
@@ -310,7 +310,7 @@ TEST(TerminalFrame, ScrollingPictureScrollsTheTerminalAndStaysRight) {
             std::string record = "\x1b[" + std::to_string(31 + row % 7) + "m";
             for (int column = 0; column < 70; ++column) record += static_cast<char>(column % 3 == row % 3 ? 0xDB : 0xB1);
             record += " row " + std::to_string(row) + "\r\n";
-            pc::consoleWrite(console, display.vga.grid, reinterpret_cast<const std::uint8_t*>(record.data()), record.size());
+            pc::consoleWrite(console, display.vga.memory, display.vga.grid, reinterpret_cast<const std::uint8_t*>(record.data()), record.size());
             const auto bytes = show(frame, term, display.vga);
             all.append(bytes.begin(), bytes.end());
             ++frames;
@@ -353,7 +353,7 @@ TEST(TerminalFrame, RestoreLeavesTheDisplayAboveThePromptWithTheCursorShown) {
     EXPECT_EQ(term.cell(0, 0).chars[0], U'$') << "what was there before stays";
     // The display's two rows above its cursor, in their colours, below it.
     for (int column = 0; column < 7; ++column) {
-        EXPECT_EQ(term.cell(1, column).chars[0], host::cp437ToUnicode[vga.grid.at(0, column).character]);
+        EXPECT_EQ(term.cell(1, column).chars[0], host::cp437ToUnicode[pc::cellAt(vga, 0, column).character]);
         EXPECT_EQ(colourValue(term.cell(1, column).bg), 0x0000AAu);
     }
     EXPECT_EQ(term.cell(2, 0).chars[0], U' ') << "the full block as a blank in its colour";
@@ -551,7 +551,7 @@ TEST(TerminalFrame, ModeSevenInTheGreysOfAMonochromeMonitor) {
         pc::setVideoMode(vga, 7, false);
         vga.cursorStart = 0x20;
         const std::uint8_t attributes[] = {0x07, 0x0F, 0x01, 0x70, 0x00, 0x1E, 0x45};
-        for (int i = 0; i < 7; ++i) vga.grid.at(0, i) = pc::Cell{'A', attributes[i]};
+        for (int i = 0; i < 7; ++i) pc::cellAt(vga, 0, i) = pc::Cell{'A', attributes[i]};
         VirtualTerminal term(25, 80);
         TerminalFrame frame(depth, true);
         frame.resize(25, 80);
@@ -731,7 +731,7 @@ TEST(TerminalFrame, TheWriterSaysWhenItRunsOutAndAFrameAlwaysFits) {
     for (int i = 0; i < pc::dacBytes; ++i) display.vga.dac[i] = static_cast<std::uint8_t>(40 + i % 23);
     std::mt19937 random(3);
     for (int i = 0; i < 80 * 50; ++i)
-        display.vga.grid.cells[i] = pc::Cell{static_cast<std::uint8_t>(0xB0 + random() % 3), static_cast<std::uint8_t>(random())};
+        pc::screenCells(display.vga)[i] = pc::Cell{static_cast<std::uint8_t>(0xB0 + random() % 3), static_cast<std::uint8_t>(random())};
     for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::palette256, ColourDepth::terminalPalette}) {
         TerminalFrame frame(depth, true);
         frame.resize(50, 80);

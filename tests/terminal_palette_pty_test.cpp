@@ -145,7 +145,7 @@ public:
             stream += "\r\n";
         }
         pc::AnsiConsole console;
-        pc::consoleWrite(console, machine.vga.grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
+        pc::consoleWrite(console, machine.vga.memory, machine.vga.grid, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
         setCursorShape(0x20, 0x00);  // hidden; and the display has changed
         readPalette(palette);
         delayMs(300);  // the query answered, the picture shown

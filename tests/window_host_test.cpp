@@ -88,12 +88,12 @@ protected:
     WindowHostTest() {
         fakeNowNs = 5'000'000'000u;  // any start: the host counts from its own
         pc::setVideoMode(machine_->vga, 3, false);
-        for (int column = 0; column < 10; ++column) machine_->vga.grid.at(3, column) = pc::Cell{'x', 0x07};
+        for (int column = 0; column < 10; ++column) pc::cellAt(machine_->vga, 3, column) = pc::Cell{'x', 0x07};
     }
     pc::VgaAdapter& vga() { return machine_->vga; }
     pc::KeyBuffer& keyboard() { return machine_->keyboard; }
     void hideCursor() { vga().cursorStart = 0x20; }
-    void makeCellBlink() { vga().grid.at(3, 0) = pc::Cell{'x', 0x87}; }
+    void makeCellBlink() { pc::cellAt(vga(), 3, 0) = pc::Cell{'x', 0x87}; }
     host::WindowHost& openHost() {
         host_ = std::make_unique<host::WindowHost>(vga(), keyboard(), window_, fakeClockNs);
         std::string error;
@@ -155,7 +155,7 @@ TEST_F(WindowHostTest, AChangingDisplayIsPresentedAtMostOnceAFrameAndEndsCurrent
     host::WindowHost& host = openHost();
     const std::uint64_t startUs = host.nowUs();
     for (int write = 0; write < 200; ++write) {  // a change every half millisecond for 100 ms
-        ++vga().grid.at(0, write % 80).character;
+        ++pc::cellAt(vga(), 0, write % 80).character;
         ++vga().changeCount;
         host.sleepUntilUs(host.nowUs() + 500);
     }
@@ -216,8 +216,8 @@ TEST_F(WindowHostTest, AfterTheBreakKeyTheWindowShowsTheLastPictureAndClosesAtOn
     host::WindowHost& host = openHost();
     ASSERT_EQ(window_.pictures.size(), 1u);
     const std::uint64_t endUs = fakeNowUs();
-    vga().grid.at(4, 0) = pc::Cell{'^', 0x07};
-    vga().grid.at(4, 1) = pc::Cell{'C', 0x07};
+    pc::cellAt(vga(), 4, 0) = pc::Cell{'^', 0x07};
+    pc::cellAt(vga(), 4, 1) = pc::Cell{'C', 0x07};
     ++vga().changeCount;
     window_.script = {{endUs + 5'000'000, keyInput('x')}};
     host.shutdown(host::breakExitCode);

@@ -11,7 +11,7 @@ namespace host {
 
 bool writeSnapshot(const pc::VgaAdapter& vga, const std::string& directory, const std::string& name,
                    render::Frame& frame, std::string& error) {
-    const pc::TextGrid& grid = vga.grid;
+    const pc::TextView grid = pc::textView(vga);
     const std::string base = directory + "/" + name;
     // A file cut short is no snapshot: one that was made is removed again.
     const auto failed = [&](const std::string& path, bool made = true) {

@@ -369,7 +369,7 @@ void TerminalFrame::invalidate() {
 }
 
 std::span<const std::uint8_t> TerminalFrame::render(const pc::VgaAdapter& vga) {
-    const pc::TextGrid& grid = vga.grid;
+    const pc::TextView grid = pc::textView(vga);
     const View view = placeView(grid);
     TextColours colours = textColours(vga, depth_);
     colours.solidAsBlanks = solidAsBlanks_;
@@ -497,7 +497,7 @@ void TerminalFrame::scrollLikeTheDisplay(const View& view, const RowHashes& want
     }
 }
 
-void TerminalFrame::writeChangedCells(const pc::TextGrid& grid, const View& view, const TextColours& colours,
+void TerminalFrame::writeChangedCells(const pc::TextView& grid, const View& view, const TextColours& colours,
                                       ByteWriter& out) {
     cursorHiddenForFrame_ = false;
     for (int row = 0; row < view.rows; ++row) {
@@ -525,7 +525,7 @@ void TerminalFrame::writeChangedCells(const pc::TextGrid& grid, const View& view
     }
 }
 
-void TerminalFrame::moveToCell(const pc::TextGrid& grid, const View& view, const TextColours& colours, int row,
+void TerminalFrame::moveToCell(const pc::TextView& grid, const View& view, const TextColours& colours, int row,
                                int column, ByteWriter& out) {
     if (cursorRow_ == row && cursorColumn_ == column) return;
     const int gap = cursorRow_ == row ? column - cursorColumn_ : 0;
@@ -602,7 +602,7 @@ void leaveScreen(ByteWriter& out, ScreenUse screen) {
 std::size_t renderRestore(const pc::VgaAdapter& vga, ColourDepth depth, int terminalColumns,
                           std::span<const std::uint8_t> paletteReset, ByteWriter& out, ScreenUse screen) {
     leaveScreen(out, screen);
-    const pc::TextGrid& grid = vga.grid;
+    const pc::TextView grid = pc::textView(vga);
     TextColours colours = textColours(vga, depth);
     colours.solidAsBlanks = true;
     const int columns = grid.columns < terminalColumns ? grid.columns : terminalColumns;

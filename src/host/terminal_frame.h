@@ -152,8 +152,8 @@ private:
     // When the display scrolled, lets the terminal scroll too, so only the
     // new rows are written.
     void scrollLikeTheDisplay(const View& view, const RowHashes& wanted, ByteWriter& out);
-    void writeChangedCells(const pc::TextGrid& grid, const View& view, const TextColours& colours, ByteWriter& out);
-    void moveToCell(const pc::TextGrid& grid, const View& view, const TextColours& colours, int row, int column,
+    void writeChangedCells(const pc::TextView& grid, const View& view, const TextColours& colours, ByteWriter& out);
+    void moveToCell(const pc::TextView& grid, const View& view, const TextColours& colours, int row, int column,
                     ByteWriter& out);
     void placeCursor(const pc::VgaAdapter& vga, const View& view, ByteWriter& out);
     // The terminal's default colours, for whatever may paint beyond our cells.

@@ -104,11 +104,11 @@ bool WebHost::present(bool always) {
     frameAsked_ = false;
     // The cursor's lines shown (bit 5 of its start hides it), or blinking text.
     bool changesByItself = pc::isTextMode(display_.videoMode) && (display_.cursorStart & 0x20) == 0;
-    if (!changesByItself && display_.grid.cells) {
+    if (!changesByItself && display_.modeSet) {
         if (!blinkScanned_ || blinkScannedChangeCount_ != display_.changeCount) {
             blinking_ = false;
             const int cells = display_.grid.rows * display_.grid.columns;
-            for (int i = 0; i < cells && !blinking_; ++i) blinking_ = (display_.grid.cells[i].attribute & 0x80) != 0;
+            for (int i = 0; i < cells && !blinking_; ++i) blinking_ = (pc::textView(display_).cells[i].attribute & 0x80) != 0;
             blinkScanned_ = true;
             blinkScannedChangeCount_ = display_.changeCount;
         }

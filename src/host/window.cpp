@@ -26,7 +26,7 @@ std::uint64_t monotonicNs() {
 }
 
 bool cursorShown(const pc::VgaAdapter& vga) {
-    if (!pc::isTextMode(vga.videoMode) || !vga.grid.cells) return false;
+    if (!pc::showsText(vga)) return false;
     const render::DisplayGeometry geometry = render::displayGeometry(vga);
     const int rowsShown = std::min(geometry.rows * geometry.layout.cellHeight, geometry.height) /
                           geometry.layout.cellHeight;
@@ -38,11 +38,11 @@ bool cursorShown(const pc::VgaAdapter& vga) {
 bool PresentSchedule::blinkingTextShown(const pc::VgaAdapter& vga) {
     if (blinkScanned_ && blinkScannedChangeCount_ == vga.changeCount) return blinking_;
     blinking_ = false;
-    if (pc::isTextMode(vga.videoMode) && vga.grid.cells) {
+    if (pc::showsText(vga)) {
         const int cells = vga.grid.rows * vga.grid.columns;
         for (int i = 0; i < cells && !blinking_; ++i) {
             // A blank blinks unseen, and so does a glyph in its own background colour.
-            const pc::Cell cell = vga.grid.cells[i];
+            const pc::Cell cell = pc::textView(vga).cells[i];
             const bool blank = cell.character == 0x00 || cell.character == 0x20 || cell.character == 0xFF;
             blinking_ = (cell.attribute & 0x80) && !blank && (cell.attribute & 0x0F) != ((cell.attribute >> 4) & 0x07);
         }

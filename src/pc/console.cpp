@@ -158,7 +158,8 @@ constexpr std::array<std::uint8_t, rendition::all + 1> renditionAttributes = [] 
 // The console as the parser's performer: it acts on what the parser finds.
 class Performer {
 public:
-    Performer(AnsiConsole& console, TextGrid& grid) : console_(console), grid_(grid) {}
+    Performer(AnsiConsole& console, const std::span<Cell>& memory, TextGrid& grid)
+        : console_(console), memory_(memory), grid_(grid) {}
 
     [[gnu::always_inline]] void glyphs(const std::uint8_t* bytes, std::size_t length) {
         const std::uint8_t attribute = console_.attribute;
@@ -168,7 +169,7 @@ public:
         if (!console_.wrapPending && length < static_cast<std::size_t>(grid_.columns - startColumn)) {
             // The cursor first: stores into cell memory could reach it, as
             // far as the compiler knows, and it would be read again after them.
-            Cell* const cells = grid_.cells + grid_.cursorRow * grid_.columns + startColumn;
+            Cell* const cells = &cellAt(memory_, grid_, grid_.cursorRow, startColumn);
             moveAlongRow(grid_, static_cast<int>(length));
             noteRow();
             storeGlyphs(cells, bytes, length, attribute);
@@ -183,7 +184,7 @@ public:
             const std::size_t room = static_cast<std::size_t>(grid_.columns - column);
             const std::size_t n = length < room ? length : room;
             const int here = grid_.cursorRow * grid_.columns + column;
-            storeGlyphs(grid_.cells + here, bytes, n, attribute);
+            storeGlyphs(screenCells(memory_, grid_) + here, bytes, n, attribute);
             bytes += n;
             length -= n;
             if (n < room) {
@@ -205,7 +206,7 @@ public:
 
     void lineFeed() {
         console_.wrapPending = false;
-        pc::lineFeed(grid_, scrollBlank);
+        pc::lineFeed(memory_, grid_, scrollBlank);
         noteRow();
     }
 
@@ -260,7 +261,7 @@ public:
 private:
     void wrap() {
         pc::carriageReturn(grid_);
-        pc::lineFeed(grid_, scrollBlank);
+        pc::lineFeed(memory_, grid_, scrollBlank);
     }
 
     void noteRow() {
@@ -295,10 +296,10 @@ private:
         const Cell blank{0x20, console_.attribute};
         const int here = grid_.cursorRow * grid_.columns + grid_.cursorColumn;
         switch (mode) {
-            case 0: fillCells(grid_, here, grid_.rows * grid_.columns, blank); break;
-            case 1: fillCells(grid_, 0, here + 1, blank); break;
+            case 0: fillCells(memory_, grid_, here, grid_.rows * grid_.columns, blank); break;
+            case 1: fillCells(memory_, grid_, 0, here + 1, blank); break;
             case 2:
-                fillCells(grid_, 0, grid_.rows * grid_.columns, blank);
+                fillCells(memory_, grid_, 0, grid_.rows * grid_.columns, blank);
                 placeCursor(grid_, 0, 0);  // as the DOS driver does
                 break;
             default: ++console_.ignoredSequences; break;
@@ -310,14 +311,17 @@ private:
         const int rowStart = grid_.cursorRow * grid_.columns;
         const int here = rowStart + grid_.cursorColumn;
         switch (mode) {
-            case 0: fillCells(grid_, here, rowStart + grid_.columns, blank); break;
-            case 1: fillCells(grid_, rowStart, here + 1, blank); break;
-            case 2: fillCells(grid_, rowStart, rowStart + grid_.columns, blank); break;
+            case 0: fillCells(memory_, grid_, here, rowStart + grid_.columns, blank); break;
+            case 1: fillCells(memory_, grid_, rowStart, here + 1, blank); break;
+            case 2: fillCells(memory_, grid_, rowStart, rowStart + grid_.columns, blank); break;
             default: ++console_.ignoredSequences; break;
         }
     }
 
     AnsiConsole& console_;
+    // By reference, as the grid: held by value, its two words made the
+    // parser's loop about 2% slower on the catalogue.
+    const std::span<Cell>& memory_;
     TextGrid& grid_;
 };
 
@@ -331,8 +335,9 @@ void resetConsole(AnsiConsole& console) {
     console.deferredWrap = deferred;
 }
 
-void consoleWrite(AnsiConsole& console, TextGrid& grid, const std::uint8_t* bytes, std::size_t length) {
-    Performer performer(console, grid);
+void consoleWrite(AnsiConsole& console, std::span<Cell> memory, TextGrid& grid, const std::uint8_t* bytes,
+                  std::size_t length) {
+    Performer performer(console, memory, grid);
     parseConsole(console.parser, performer, bytes, length);
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "pc/console_parser.h"
 #include "pc/text_grid.h"
@@ -61,8 +62,10 @@ std::uint8_t attributeOfRendition(std::uint16_t rendition);
 // The attribute the console currently writes with.
 inline std::uint8_t consoleAttribute(const AnsiConsole& console) { return console.attribute; }
 void resetConsole(AnsiConsole& console);
-// Interprets `length` bytes; a sequence may continue in the next call.
-void consoleWrite(AnsiConsole& console, TextGrid& grid, const std::uint8_t* bytes, std::size_t length);
+// Interprets `length` bytes into `grid`, which lies in `memory`; a sequence
+// may continue in the next call.
+void consoleWrite(AnsiConsole& console, std::span<Cell> memory, TextGrid& grid, const std::uint8_t* bytes,
+                  std::size_t length);
 
 // Bit-reversing map from ANSI colour order (red=1) to PC order (blue=1), both ways.
 inline constexpr std::uint8_t ansiToPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};

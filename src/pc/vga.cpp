@@ -53,33 +53,14 @@ const std::array<std::uint8_t, dacBytes> kDefaultPalette = makeDefaultPalette();
 
 const std::array<std::uint8_t, dacBytes>& defaultPalette() { return kDefaultPalette; }
 
-VgaAdapter& VgaAdapter::operator=(const VgaAdapter& other) {
-    if (this == &other) return *this;
-    kind = other.kind;
-    videoMode = other.videoMode;
-    font8x8 = other.font8x8;
-    cursorStart = other.cursorStart;
-    cursorEnd = other.cursorEnd;
-    memory = other.memory;
-    dac = other.dac;
-    grid = other.grid;
-    if (other.grid.memory == other.memory.data()) {
-        grid.memory = memory.data();
-        grid.cells = memory.data() + (other.grid.cells - other.memory.data());
-    }
-    changeCount = other.changeCount;
-    return *this;
-}
-
 bool isTextMode(std::uint8_t videoMode) { return videoMode <= 3 || videoMode == 7; }
 
 void setVideoMode(VgaAdapter& adapter, std::uint8_t videoMode, bool font8x8) {
     adapter.videoMode = videoMode;
     const bool text = isTextMode(videoMode);
     adapter.font8x8 = text && font8x8;
-    adapter.grid.cells = adapter.memory.data();
-    adapter.grid.memory = adapter.memory.data();
-    adapter.grid.memoryCells = textMemoryCells;
+    adapter.modeSet = true;
+    adapter.grid.start = 0;
     adapter.grid.columns = (videoMode <= 1) ? 40 : 80;
     adapter.grid.rows = adapter.font8x8 ? (adapter.kind == AdapterKind::ega ? 43 : 50) : 25;
     const Cell blank{0x20, 0x07};

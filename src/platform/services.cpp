@@ -62,6 +62,7 @@ void checkHostOutput() {
 }
 
 pc::TextGrid& screen() { return machine.vga.grid; }
+std::span<pc::Cell> screenMemory() { return machine.vga.memory; }  // what the screen lies in
 
 void displayChanged() {
     ++machine.vga.changeCount;
@@ -76,10 +77,10 @@ void putScreenByte(std::uint8_t b) {
         case 7: break;  // the beep moves nothing
         case 8: pc::placeCursor(grid, grid.cursorRow, grid.cursorColumn - 1); break;
         case 13: pc::carriageReturn(grid); break;
-        case 10: pc::lineFeed(grid, blank); break;
+        case 10: pc::lineFeed(screenMemory(), grid, blank); break;
         default:
-            grid.at(grid.cursorRow, grid.cursorColumn) = pc::Cell{b, textAttribute};
-            pc::advanceCursor(grid, blank);
+            pc::cellAt(screenMemory(), grid, grid.cursorRow, grid.cursorColumn) = pc::Cell{b, textAttribute};
+            pc::advanceCursor(screenMemory(), grid, blank);
             break;
     }
 }
@@ -106,7 +107,7 @@ void deliverToConsole(const std::uint8_t* bytes, int length) {
         return;
     }
     traceBytes("con", bytes, length, true);
-    pc::consoleWrite(machine.console, screen(), bytes, static_cast<std::size_t>(length));
+    pc::consoleWrite(machine.console, screenMemory(), screen(), bytes, static_cast<std::size_t>(length));
     displayChanged();
     host::Host& h = currentHost();
     const std::uint64_t now = h.nowUs();
@@ -168,7 +169,7 @@ void startServices() {
     pc::VgaAdapter& vga = machine.vga;
     if (!pc::isTextMode(vga.videoMode)) pc::setVideoMode(vga, 3, false);
     const pc::TextGrid& grid = screen();
-    startAttribute = grid.at(grid.cursorRow, grid.cursorColumn).attribute & 0x7F;
+    startAttribute = pc::cellAt(vga, grid.cursorRow, grid.cursorColumn).attribute & 0x7F;
     textAttribute = startAttribute;
     pendingScanCode = 0;
     pendingIoError = 0;
@@ -194,7 +195,7 @@ void setTextMode(std::uint16_t mode) {
 
 void clearScreen() {
     pc::TextGrid& grid = screen();
-    pc::fillCells(grid, 0, grid.rows * grid.columns, pc::Cell{0x20, textAttribute});
+    pc::fillCells(screenMemory(), grid, 0, grid.rows * grid.columns, pc::Cell{0x20, textAttribute});
     pc::placeCursor(grid, 0, 0);
     traceEvent("clearScreen");
     displayChanged();

@@ -245,6 +245,6 @@ void prepareMachine(pc::Machine& machine, pc::AdapterKind adapter, std::uint16_t
     if (!pc::isTextMode(machine.vga.videoMode)) return;
     pc::TextGrid& grid = machine.vga.grid;
     const char* prompt = "C:\\>";
-    for (int i = 0; prompt[i]; ++i) grid.at(0, i).character = static_cast<std::uint8_t>(prompt[i]);
+    for (int i = 0; prompt[i]; ++i) pc::cellAt(machine.vga, 0, i).character = static_cast<std::uint8_t>(prompt[i]);
     pc::placeCursor(grid, 1, 0);
 }

@@ -80,7 +80,7 @@ void drawCellLine(Pixel* out, std::uint8_t bits, bool ninth, Pixel fg, Pixel bg)
 }
 
 template <int CellWidth, int DotWidth>
-void renderCellsAs(const pc::TextGrid& grid, int firstRow, int rowCount, const CellLayout& layout,
+void renderCellsAs(const pc::TextView& grid, int firstRow, int rowCount, const CellLayout& layout,
                    const AttributeLooks& looks, BlinkPhase phase, Pixel* pixels, int stride) {
     const int h = layout.cellHeight;
     constexpr int boxDots = CellWidth * DotWidth;
@@ -156,7 +156,7 @@ bool cursorScanLines(std::uint8_t startByte, std::uint8_t endByte, int cellHeigh
     return firstLine <= lastLine;
 }
 
-void renderCells(const pc::TextGrid& grid, int firstRow, int rowCount, const CellLayout& layout,
+void renderCells(const pc::TextView& grid, int firstRow, int rowCount, const CellLayout& layout,
                  const std::array<Pixel, 16>& colours, BlinkPhase phase, Pixel* pixels, int stride) {
     AttributeLooks looks;
     lookUpAttributes(layout, colours, looks);
@@ -173,7 +173,7 @@ void renderFrame(const pc::VgaAdapter& vga, BlinkPhase phase, Frame& frame) {
     frame.height = g.height;
     // The border (overscan) shows palette register 0.
     const Pixel border = dacPixel(vga.dac, 0);
-    if (!pc::isTextMode(vga.videoMode) || !vga.grid.cells) {
+    if (!pc::showsText(vga)) {
         std::fill_n(frame.pixels.begin(), g.width * g.height, border);
         return;
     }
@@ -181,12 +181,12 @@ void renderFrame(const pc::VgaAdapter& vga, BlinkPhase phase, Frame& frame) {
     const CellLayout& layout = g.layout;
     const int usedLines = std::min(g.rows * layout.cellHeight, g.height);
     const int rows = usedLines / layout.cellHeight;
-    renderCells(vga.grid, 0, rows, layout, colours, phase, frame.pixels.data(), g.width);
+    renderCells(pc::textView(vga), 0, rows, layout, colours, phase, frame.pixels.data(), g.width);
     std::fill(frame.pixels.begin() + rows * layout.cellHeight * g.width,
               frame.pixels.begin() + g.width * g.height, border);
 
     int first = 0, last = 0;
-    const pc::TextGrid& grid = vga.grid;
+    const pc::TextView grid = pc::textView(vga);
     if (phase.cursorOn && grid.cursorRow < rows &&
         cursorScanLines(vga.cursorStart, vga.cursorEnd, layout.cellHeight, first, last)) {
         // The cursor is drawn in the foreground colour of the cell beneath it, all dots of the

@@ -67,7 +67,7 @@ MonochromeLook monochromeLook(std::uint8_t attribute);
 // `pixels`, `stride` pixels a scan line. Draws no cursor. A monochrome layout
 // takes its three levels from the greys of colours 0, 7 and 15, so that a
 // fade of the palette fades it too.
-void renderCells(const pc::TextGrid& grid, int firstRow, int rowCount, const CellLayout& layout,
+void renderCells(const pc::TextView& grid, int firstRow, int rowCount, const CellLayout& layout,
                  const std::array<Pixel, 16>& colours, BlinkPhase phase, Pixel* pixels, int stride);
 
 struct Frame {

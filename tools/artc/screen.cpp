@@ -6,7 +6,6 @@ namespace artc {
 
 Screen::Screen(int rows, bool deferredWrap)
     : cells_(static_cast<std::size_t>((rows == 0 ? canvasRows : rows) * screenColumns)) {
-    grid_.cells = cells_.data();
     grid_.columns = screenColumns;
     grid_.rows = rows == 0 ? canvasRows : rows;
     grid_.scrolls = rows != 0;
@@ -14,7 +13,7 @@ Screen::Screen(int rows, bool deferredWrap)
 }
 
 void Screen::write(std::string_view bytes) {
-    pc::consoleWrite(console_, grid_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    pc::consoleWrite(console_, cells_, grid_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 bool Picture::rowBlank(int row) const {

@@ -22,10 +22,10 @@ public:
     Screen& operator=(const Screen&) = delete;
 
     void write(std::string_view bytes);
-    const pc::TextGrid& grid() const { return grid_; }
+    pc::TextView grid() const { return pc::textView(cells_, grid_); }
     const pc::AnsiConsole& console() const { return console_; }
     // 1-based picture coordinates.
-    pc::Cell at(int row, int column) const { return grid_.at(row - 1, column - 1); }
+    pc::Cell at(int row, int column) const { return grid().at(row - 1, column - 1); }
     int cursorRow() const { return grid_.cursorRow + 1; }
     int cursorColumn() const { return grid_.cursorColumn + 1; }
 
