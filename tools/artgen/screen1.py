@@ -30,199 +30,179 @@ on black other than light green, so that P needs only its colour.
 
 from canvas import *
 
-# Cell shapes: '#' full, '^' upper half, '_' lower half, '[' left half,
-# ']' right half, '.' empty. Eight text rows per letter.
+# Each letter is two maps of eight text rows, drawn by hand. The shape:
+# '#' full, '^' upper half, '_' lower half, '[' left half, ']' right half,
+# '.' empty. The tone of each cell, by the key in TONES below: a full cell's
+# glyph and colours, a half cell's colour. Every letter is shaded on its own
+# (the lit band follows a bowl's curve, a diagonal's top face), and the
+# rounded corners and steps take the in-between tone (light grey over the
+# horizon, green under it).
 V = [
-    "##.......##",
-    "]#[.....]#[",
-    ".##.....##.",
-    ".]#[...]#[.",
-    "..##...##..",
-    "..]#[.]#[..",
-    "...##.##...",
-    "....###....",
+    ("##.......##", "tt.......ts"),
+    ("]#[.....]#[", "W5L.....W3L"),
+    (".##.....##.", ".75.....53."),
+    (".]#[...]#[.", ".WWL...W7L."),
+    ("..##...##..", "..gg...gg.."),
+    ("..]#[.]#[..", "..Gag.Gag.."),
+    ("...##.##...", "...bg.ba..."),
+    ("...]###[...", "...Gcbag..."),
 ]
 A = [
-    ".._#####_",
-    "..]^..^##",
-    ".......##",
-    "_########",
-    "##^...^##",
-    "##.....##",
-    "##_..._##",
-    "^########",
+    ("._######_", ".LttttttL"),
+    ("]#^....##", "W5L....5L"),
+    (".^.....##", ".L.....7L"),
+    ("._#######", ".L7WWWWW5"),
+    ("##^....##", "ggg....gg"),
+    ("##.....##", "ag.....ag"),
+    ("##_..._##", "bag...gbg"),
+    ("^########", "gcbbaaaca"),
 ]
 L = [
-    "##.....",
-    "##.....",
-    "##.....",
-    "##.....",
-    "##.....",
-    "##.....",
-    "##_....",
-    "######[",
+    ("##.....", "ts....."),
+    ("##.....", "5L....."),
+    ("##.....", "75....."),
+    ("##.....", "W7....."),
+    ("##.....", "gg....."),
+    ("##.....", "ag....."),
+    ("##_....", "bag...."),
+    ("######[", "cbbbaag"),
 ]
 M = [
-    "####....####",
-    "##]#[..]#[##",
-    "##.##..##.##",
-    "##.]#[]#[.##",
-    "##..####..##",
-    "##..]##[..##",
-    "##........##",
-    "##........##",
+    ("####....####", "tttt....ttts"),
+    ("##]#[..]#[##", "5LW3L..L3L5L"),
+    ("##.##..##.##", "75.W5..53.75"),
+    ("##.]#[]#[.##", "W7.W7LW5L.W5"),
+    ("##..####..##", "gg..gggg..gg"),
+    ("##..]##[..##", "ag..Gagg..ag"),
+    ("##........##", "ba........ba"),
+    ("##........##", "cb........ca"),
 ]
 O = [
-    "._######_.",
-    "]#^....^#[",
-    "##......##",
-    "##......##",
-    "##......##",
-    "##......##",
-    "]#_...._#[",
-    ".^######^.",
+    ("._######_.", ".LtttttsL."),
+    ("]#^....^#[", "W7L....L3L"),
+    ("##......##", "73......3L"),
+    ("##......##", "W7......5L"),
+    ("##......##", "gg......gg"),
+    ("##......##", "ag......gg"),
+    ("]#_...._#[", "Gbg....gag"),
+    (".^######^.", ".gcbbaagg."),
 ]
 R = [
-    "#######_..",
-    "##....^#[.",
-    "##...._#[.",
-    "#######^..",
-    "##..^#_...",
-    "##...^#_..",
-    "##....^#_.",
-    "##.....^#_",
+    ("#######_..", "ttttttsL.."),
+    ("##....^##.", "5L....L5L."),
+    ("##...._##.", "75....L73."),
+    ("#######^..", "W7WW775L.."),
+    ("##..^#_...", "gg..ggg..."),
+    ("##...^#_..", "ag...gag.."),
+    ("##....^#_.", "ba....gbg."),
+    ("##.....^#_", "cb.....gcg"),
 ]
 I = [
-    "^^",
-    "##",
-    "##",
-    "##",
-    "##",
-    "##",
-    "##",
-    "##",
+    ("^^", "WL"),
+    ("##", "5L"),
+    ("##", "73"),
+    ("##", "W5"),
+    ("##", "gg"),
+    ("##", "gg"),
+    ("##", "ag"),
+    ("##", "ca"),
 ]
 X = [
-    "^#_...._#^",
-    ".^#_.._#^.",
-    "..^#__#^..",
-    "...^##^...",
-    "..._##_...",
-    ".._#^^#_..",
-    "._#^..^#_.",
-    "_#^....^#_",
+    ("^#_...._#^", "WtL....LtL"),
+    (".^#_.._#^.", ".L5L..L3L."),
+    ("..^#__#^..", "..L7LL5L.."),
+    ("...^##^...", "...LW7L..."),
+    ("..._##_...", "...gggg..."),
+    (".._#^^#_..", "..gbggag.."),
+    ("._#^..^#_.", ".gbg..gag."),
+    ("_#^....^#_", "gcg....gcD"),
 ]
 
 TOP_ROW = 7  # the letters' top text row; the foot is row 14
 # Each letter and the column of its left edge.
 LETTERS = [(V, 3), (A, 14), (L, 24), (M, 32), (O, 45), (R, 56), (I, 67), (X, 70)]
 
-# The chrome, by the letter's text row k (0 top .. 7 foot) and the side of
-# the stroke: a full cell's glyph, foreground and background.
 W, LG, DG, G, LGN = WHITE, LGREY, DGREY, GREEN, LGREEN
-FULL_CELL = [
-    # lit (left column)      middle                 shaded (right column)
-    [(UPPER, W, LG), (UPPER, W, LG), (UPPER, W, LG)],
-    [(MEDIUM, W, LG), (LIGHT, W, LG), (FULL, LG, BLACK)],
-    [(DARK, W, LG), (MEDIUM, W, LG), (LIGHT, W, LG)],
-    [(FULL, W, BLACK), (DARK, W, LG), (MEDIUM, W, LG)],
-    [(UPPER, DG, G), (UPPER, DG, G), (UPPER, DG, G)],
-    [(FULL, G, BLACK), (LIGHT, DG, G), (MEDIUM, DG, G)],
-    [(LIGHT, LGN, G), (FULL, G, BLACK), (LIGHT, DG, G)],
-    [(DARK, LGN, G), (MEDIUM, LGN, G), (LIGHT, LGN, G)],
-]
-# Half cells: the colour of the upper pixel, of the lower pixel, and of a
-# side half (both pixels), by row and side.
-TOP_PX = [[W] * 3, [LG] * 3, [LG] * 3, [W, W, LG],
-          [DG] * 3, [G] * 3, [G] * 3, [LGN, G, G]]
-BOTTOM_PX = [[W] * 3, [W, LG, LG], [W, W, LG], [W, W, W],
-             [G] * 3, [G] * 3, [LGN, G, G], [LGN, LGN, DG]]
-SIDE_PX = [[W, LG, LG], [W, LG, LG], [W, LG, LG], [W, W, LG],
-           [G] * 3, [G] * 3, [LGN, G, G], [LGN, G, DG]]
+# A full cell's tone: glyph, foreground, background. The sky's grey ramp,
+# darkest first: D 2 4 6 L 3 5 7 W; the ground's green ramp: g a b c G.
+TONES = {
+    "D": (FULL, DG, BLACK), "2": (DARK, DG, LG), "4": (MEDIUM, DG, LG),
+    "6": (LIGHT, DG, LG), "L": (FULL, LG, BLACK), "3": (LIGHT, W, LG),
+    "5": (MEDIUM, W, LG), "7": (DARK, W, LG), "W": (FULL, W, BLACK),
+    "t": (UPPER, W, LG),  # a lit top rim
+    "s": (LOWER, DG, LG),  # a top rim on the shaded side: light grey over dark
+    "g": (FULL, G, BLACK), "a": (LIGHT, LGN, G), "b": (MEDIUM, LGN, G),
+    "c": (DARK, LGN, G), "G": (FULL, LGN, BLACK),
+}
+# A half cell's colour.
+HALF = {"W": W, "L": LG, "D": DG, "g": G, "G": LGN}
+SHAPE = {"^": UPPER, "_": LOWER, "[": LEFT, "]": RIGHT}
 
 
 def cell_map():
-    """(row, column) -> (shape, letter index, k)."""
+    """(row, column) -> (shape, tone)."""
     cells = {}
-    for index, (glyph, left) in enumerate(LETTERS):
-        for k, line in enumerate(glyph):
-            for i, shape in enumerate(line):
+    for glyph, left in LETTERS:
+        for k, (shapes, tones) in enumerate(glyph):
+            assert len(shapes) == len(tones) == len(glyph[0][0]), (left, k)
+            for i, (shape, tone) in enumerate(zip(shapes, tones)):
                 if shape != ".":
-                    cells[(TOP_ROW + k, left + i)] = (shape, index, k)
+                    cells[(TOP_ROW + k, left + i)] = (shape, tone)
     return cells
+
+
+GREYS = "D246L357W"
+# The sky darkens above the bright horizon band: full cells of rows 8 and 9
+# step down the grey ramp.
+SKY_SHIFT = {1: -2, 2: -1}
 
 
 def draw_logo(cv):
     cells = cell_map()
-    full = lambda r, c: cells.get((r, c), (".",))[0] == "#"
-    for (row, column), (shape, index, k) in cells.items():
-        left_open = not full(row, column - 1)
-        right_open = not full(row, column + 1)
-        side = 0 if left_open and not right_open else 2 if right_open and not left_open else 1
-        above = cells.get((row - 1, column), (".",))[0]
-        top_exposed = above in ".^"
+    for (row, column), (shape, tone) in cells.items():
+        shift = SKY_SHIFT.get(row - TOP_ROW, 0)
+        if shape == "#" and tone in GREYS and shift:
+            tone = GREYS[max(0, GREYS.index(tone) + shift)]
         if shape == "#":
-            spec = FULL_CELL[k][side]
-            if top_exposed and 0 < k < 4:
-                spec = (UPPER, W, LG)  # a lit top edge
-            cv.cell(row, column, *spec)
-        elif shape == "^":
-            cv.cell(row, column, UPPER, TOP_PX[k][side])
-        elif shape == "_":
-            fg = W if k < 4 else BOTTOM_PX[k][side]
-            cv.cell(row, column, LOWER, fg)
+            cv.cell(row, column, *TONES[tone])
         else:
-            cv.cell(row, column, LEFT if shape == "[" else RIGHT, SIDE_PX[k][side])
+            cv.cell(row, column, SHAPE[shape], HALF[tone])
     return cells
 
 
 def draw_outline(cv, cells):
     """The shaded side: a dark grey half column right of a letter's full
-    right edge, where the gap to the next letter is open (not on the lit
-    top row nor on the horizon line)."""
-    for (row, column), (shape, index, k) in cells.items():
+    right edge where the gap to the next letter is open (not on the top
+    rim); a right edge's left half of a dark colour takes the dark grey as
+    its right half."""
+    for (row, column), (shape, tone) in cells.items():
         nxt = (row, column + 1)
-        if shape == "#" and nxt not in cells and column + 1 <= 79 and k not in (0, 4):
+        if nxt in cells or column + 1 > 79:
+            continue
+        if shape == "#" and row > TOP_ROW:
             cv.cell(row, column + 1, LEFT, DG)
-        elif shape == "[" and nxt not in cells:
+        elif shape == "[":
             char, fg, bg = cv.cells[(row, column)]
-            if fg < 8:  # a dark half can be the background of the outline
+            if fg < 8:
                 cv.cell(row, column, RIGHT, DG, fg)
 
 
-def draw_horizon(cv, cells):
-    """The horizon line carried on through the gaps and counters, from the
-    V's left to the X's right, just under the letters' dark grey line."""
-    row = TOP_ROW + 4
-    for column in range(3, 80):
-        if (row, column) not in cells and (row, column) not in cv.cells:
-            cv.cell(row, column, STROKE, DG)
-
-
 def draw_glints(cv):
-    """A star on the o's crown, its rays in row 6 (the only art there with
-    the i's dot); smaller rays off the M's shoulder and the R's bowl."""
-    cv.cell(7, 30, STROKE, DG)
-    cv.cell(7, 31, STROKE, W)
+    """One star, on the lit top left: over the V's left arm, its rays
+    tapering to light grey. And the i's dot over the capitals' line."""
+    cv.cell(6, 32, LOWER, LG)
+    cv.cell(7, 30, LOWER, DG)
+    cv.cell(7, 31, LOWER, LG)
     cv.cell(7, 32, FULL, W)
     cv.cell(8, 32, UPPER, W, LG)
-    cv.cell(7, 63, FULL, W)
-    cv.cell(7, 64, STROKE, W)
-    cv.cell(7, 65, STROKE, DG)
-    cv.cell(6, 49, STROKE, DG)
-    cv.cell(6, 50, LOWER, W)
-    cv.cell(6, 51, STROKE, W)
-    # The i's dot stands over the capitals' line.
     cv.cell(6, 67, LOWER, W)
     cv.cell(6, 68, LOWER, W)
-    cv.cell(7, 50, FULL, W)
 
 
 def main():
     cv = Canvas(16, aspect=ASPECT_25)
     cells = draw_logo(cv)
     draw_outline(cv, cells)
-    draw_horizon(cv, cells)
     draw_glints(cv)
     letters = "P R E S E N T S"
     colours = [LGREEN, 0, GREEN, 0, GREEN, 0, DGREY, 0, DGREY, 0, GREEN, 0, GREEN, 0, LGREEN]
