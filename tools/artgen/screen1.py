@@ -4,25 +4,27 @@ line.
 The letters are drawn by hand cell by cell (below), all on one design: one
 height (text rows 7 to 14, sixteen half-block pixels), stems two columns
 wide, bars one cell high, bowls and corners rounded with upper and lower
-half blocks, diagonals stepped with half blocks (the V's arms with side
-halves, the R's leg and the X's bars with a lower and an upper half on each
-side of a full block). The lower-case a, o and i stand as high as the
-capitals, the i's dot standing over them in row 6.
+half blocks, diagonals stepped with half blocks (the V's and M's with side
+halves, the R's leg with a lower and an upper half on each side of a full
+block, the X's arms two full blocks between the halves, as heavy as the
+stems). The lower-case a, o and i stand as high as the capitals, the a's
+terminal curling down in two steps, the i's dot standing over them in
+row 6.
 
-The chrome is the classic one: a light sky of white over light grey above a
-hard horizon at the middle of the letters, and below it a darker
-reflection of green ground, darkest under the horizon, with light green
-coming in only at the foot. Dark
-grey is kept for the horizon line, the shaded sides and the outline, so the
-logo's two ramps (grey, green) are PRESENTS's own colours. Light comes from
-the upper left: a stem's left column is lit, its right column shaded and
-edged with a dark grey half column. A thin dark grey line carries the
-horizon through the gaps and counters from column 3 to 79, and a few
-glints (0xC4 rays) flash off the letters' top corners.
+The chrome is the classic one: a sky of grey, darkest just under the lit
+top rim and brightening to white at the horizon in the middle of the
+letters, where the white meets the dark green of the reflection directly;
+the green lightens to light green at the foot. Each cell's tone is given
+by hand, so every letter is shaded on its own: the lit band follows the
+bowls' curves and the diagonals' faces, the rounded corners and steps take
+the in-between tone. The grey ramp and the green ramp are PRESENTS's own
+colours. Light comes from the upper left: the left side of a stroke is lit,
+the right side shaded and edged with a dark grey half column (in the
+counters too). One flash, on the M's top left corner.
 
 What the records need: row 6 is written into the first record, after the
 clear and the moves down to it (about 36 bytes are left for it), so it
-holds only the glint over the o and the i's dot, in as few colours;
+holds only the flash's upper ray and the i's dot, in as few colours;
 row 15 stays empty, because the quoted PRESENTS record starts with the move
 to row 15 and then to row 16; the last glyph of row 14 is a bright colour
 on black other than light green, so that P needs only its colour.
@@ -73,9 +75,9 @@ M = [
     ("##.##..##.##", "75.W5..53.75"),
     ("##.]#[]#[.##", "W7.W7LW5L.W5"),
     ("##..####..##", "gg..gggg..gg"),
-    ("##..]##[..##", "ag..Gagg..ag"),
-    ("##........##", "ba........ba"),
-    ("##........##", "cb........ca"),
+    ("##..]##[..##", "ag..Gagg..gg"),
+    ("##........##", "ba........ag"),
+    ("##........##", "cb........bg"),
 ]
 O = [
     ("._######_.", ".LtttttsL."),
@@ -108,14 +110,14 @@ I = [
     ("##", "ca"),
 ]
 X = [
-    ("^#_...._#^", "WtL....LtL"),
-    (".^#_.._#^.", ".L5L..L3L."),
-    ("..^#__#^..", "..L7LL5L.."),
-    ("...^##^...", "...LW7L..."),
-    ("..._##_...", "...gggg..."),
-    (".._#^^#_..", "..gbggag.."),
-    ("._#^..^#_.", ".gbg..gag."),
-    ("_#^....^#_", "gcg....gcD"),
+    ("##_...._##", "ttL....Lts"),
+    ("^##_.._##^", "W53L..L5LL"),
+    (".^##__##^.", ".L75LL73L."),
+    ("..^####^..", "..LW7W5L.."),
+    ("...####...", "...gggg..."),
+    (".._####_..", "..gbgaag.."),
+    ("._##^^##_.", ".gbaggbag."),
+    ("_##^..^##_", "gcbg..gcbD"),
 ]
 
 TOP_ROW = 7  # the letters' top text row; the foot is row 14
