@@ -132,7 +132,7 @@ TONES = {
     "6": (LIGHT, DG, LG), "L": (FULL, LG, BLACK), "3": (LIGHT, W, LG),
     "5": (MEDIUM, W, LG), "7": (DARK, W, LG), "W": (FULL, W, BLACK),
     "t": (UPPER, W, LG),  # a lit top rim
-    "s": (LOWER, DG, LG),  # a top rim on the shaded side: light grey over dark
+    "s": (FULL, LG, BLACK),  # a top rim's shaded end
     "g": (FULL, G, BLACK), "a": (LIGHT, LGN, G), "b": (MEDIUM, LGN, G),
     "c": (DARK, LGN, G), "G": (FULL, LGN, BLACK),
 }
@@ -154,15 +154,25 @@ def cell_map():
 
 
 GREYS = "D246L357W"
-# The sky darkens above the bright horizon band: full cells of rows 8 and 9
-# step down the grey ramp.
-SKY_SHIFT = {1: -2, 2: -1}
+# The sky darkens above the bright horizon band, like a far range of hills
+# mirrored in the chrome: by column (3 to 79), how far down the grey ramp
+# the full cells of rows 8 and 9 step.
+HILLS = ("00111122211" "111000111" "1" "1222222" "2" "233332222111" "1"
+         "1112223332" "2" "2211111100" "0" "11" "1" "1122221100")
+DEPTH = {"0": (-1, 0), "1": (-2, -1), "2": (-2, -2), "3": (-3, -2)}
+assert len(HILLS) == 77
+
+
+def sky_shift(k, column):
+    if k not in (1, 2):
+        return 0
+    return DEPTH[HILLS[column - 3]][k - 1]
 
 
 def draw_logo(cv):
     cells = cell_map()
     for (row, column), (shape, tone) in cells.items():
-        shift = SKY_SHIFT.get(row - TOP_ROW, 0)
+        shift = sky_shift(row - TOP_ROW, column)
         if shape == "#" and tone in GREYS and shift:
             tone = GREYS[max(0, GREYS.index(tone) + shift)]
         if shape == "#":
