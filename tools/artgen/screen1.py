@@ -200,13 +200,15 @@ def draw_outline(cv, cells):
 
 
 def draw_glints(cv):
-    """One star, on the lit top left: over the V's left arm, its rays
-    tapering to light grey. And the i's dot over the capitals' line."""
-    cv.cell(6, 32, LOWER, LG)
-    cv.cell(7, 30, LOWER, DG)
-    cv.cell(7, 31, LOWER, LG)
-    cv.cell(7, 32, FULL, W)
-    cv.cell(8, 32, UPPER, W, LG)
+    """One star, in the open corner of the L, near the top left where the
+    light comes from: its centre a white pixel, the arms up and down a
+    white and a light grey pixel, the arms to the sides a light grey one.
+    And the i's dot over the capitals' line."""
+    cv.cell(7, 28, LOWER, LG)
+    cv.cell(8, 27, LOWER, LG)
+    cv.cell(8, 28, FULL, W)
+    cv.cell(8, 29, LOWER, LG)
+    cv.cell(9, 28, UPPER, W, LG)
     cv.cell(6, 67, LOWER, W)
     cv.cell(6, 68, LOWER, W)
 
