@@ -5,9 +5,8 @@ The letters are drawn by hand cell by cell (below), all on one design: one
 height (text rows 7 to 14, sixteen half-block pixels), stems two columns
 wide, bars one cell high, bowls and corners rounded with upper and lower
 half blocks, diagonals stepped with half blocks (the V's and M's with side
-halves, the R's leg with a lower and an upper half on each side of a full
-block, the X's arms two full blocks between the halves, as heavy as the
-stems). The lower-case a, o and i stand as high as the capitals, the a's
+halves, the R's leg and the X's arms two full blocks between an upper and
+a lower half, as heavy as the stems; the L's foot ends in a spur). The lower-case a, o and i stand as high as the capitals, the a's
 terminal curling down in two steps, the i's dot standing over them in
 row 6.
 
@@ -20,11 +19,13 @@ bowls' curves and the diagonals' faces, the rounded corners and steps take
 the in-between tone. The grey ramp and the green ramp are PRESENTS's own
 colours. Light comes from the upper left: the left side of a stroke is lit,
 the right side shaded and edged with a dark grey half column (in the
-counters too). One flash, on the M's top left corner.
+counters too). The dark band under the rim dips and rises from letter to
+letter like a far range of hills mirrored in the chrome. One star, in the
+open corner of the L.
 
 What the records need: row 6 is written into the first record, after the
 clear and the moves down to it (about 36 bytes are left for it), so it
-holds only the flash's upper ray and the i's dot, in as few colours;
+holds only the i's dot, in as few colours;
 row 15 stays empty, because the quoted PRESENTS record starts with the move
 to row 15 and then to row 16; the last glyph of row 14 is a bright colour
 on black other than light green, so that P needs only its colour.
@@ -41,17 +42,17 @@ from canvas import *
 # horizon, green under it).
 V = [
     ("##.......##", "tt.......ts"),
-    ("]#[.....]#[", "W5L.....W3L"),
+    ("]#[.....]#[", "L5L.....L3L"),
     (".##.....##.", ".75.....53."),
     (".]#[...]#[.", ".WWL...W7L."),
     ("..##...##..", "..gg...gg.."),
-    ("..]#[.]#[..", "..Gag.Gag.."),
+    ("..]#[.]#[..", "..gag.gag.."),
     ("...##.##...", "...bg.ba..."),
-    ("...]###[...", "...Gcbag..."),
+    ("...]###[...", "...gcbag..."),
 ]
 A = [
     ("._######_", ".LttttttL"),
-    ("]#^....##", "W5L....5L"),
+    ("]#^....##", "L5L....5L"),
     (".^.....##", ".L.....7L"),
     ("._#######", ".L7WWWWW5"),
     ("##^....##", "ggg....gg"),
@@ -75,18 +76,18 @@ M = [
     ("##.##..##.##", "75.W5..53.75"),
     ("##.]#[]#[.##", "W7.W7LW5L.W5"),
     ("##..####..##", "gg..gggg..gg"),
-    ("##..]##[..##", "ag..Gagg..gg"),
+    ("##..]##[..##", "ag..gagg..gg"),
     ("##........##", "ba........ag"),
     ("##........##", "cb........bg"),
 ]
 O = [
     ("._######_.", ".LtttttsL."),
-    ("]#^....^#[", "WWL....L3L"),
+    ("]#^....^#[", "LWL....L3L"),
     ("##......##", "W5......3L"),
     ("##......##", "W7......5L"),
     ("##......##", "gg......gg"),
     ("##......##", "ag......gg"),
-    ("]#_...._#[", "Gbg....gag"),
+    ("]#_...._#[", "gbg....gag"),
     (".^######^.", ".gcbbaagg."),
 ]
 R = [
