@@ -4,23 +4,27 @@ Heavy carved letters drawn by hand cell by cell (the maps below): stems
 three cells wide, small counters, capitals V L M R X eight text rows high
 (rows 7 to 14) and a lowered x-height for a o i (rows 9 to 14), the a's
 bowl tucked under the V's arm. Every letter has one feature of its own:
-the V's left arm chiselled at the top, the a's terminal curled and its foot
-kicked out in a spur, the L's top flagged and its foot rising in a spur,
-the M's stems parted from its diagonals by dark slits, the o's counter
-leaning, the R's leg kicked out, the i's top cut on the slant, and the X's
-arms crossing one over the other.
+the V's left arm chiselled at the top, the a's terminal curled down apart from
+its bowl, the L's top cut on the slant up into row 6 and its foot rising
+in a spur, the M's stems parted from its diagonals by dark slits, the o
+round with a counter of three cells, the R's leg kicked out in ▀▄ steps,
+the i's top cut on the slant, and the X's lower left foot and upper left
+arm cut off the i by dark half cells.
 
 The letters are chrome (the grey ramp, white to dark grey), lit as forms
 from the upper left: the top and left edges of each stroke catch the
-light, the right and lower edges fall into shade, so the highlight runs
-round the bowls and along the lit edges of the diagonals; the steps in
-between are dithers of two neighbouring greys. The outline is dark green,
-PRESENTS's own colour: a half cell on the shaded side of every stroke and
-slits where strokes cross or meet. One glint, on the L's lit top corner.
+light (white), the right and lower edges fall into shade (▓ dark grey on
+light grey), so the highlight runs round the bowls and along the lit edges
+of the diagonals; a ░ glow sits inside each lit corner and a ░ shade
+gathers toward the lower right. The feet's lit edges are a step darker
+(light from above). The outline is dark grey, PRESENTS's own: a half cell
+on the shaded side of every stroke and slits where strokes meet. No glints:
+the lit corners carry the light. The script only looks up which edge of
+its stroke a cell sits on (the tedious part); the shapes are drawn by hand.
 
 What the records need: row 6 is written into the first record, after the
 clear and the moves down to it (about 36 bytes are left for it), so it
-holds only the glint's tip; row 15 stays empty, because the quoted PRESENTS
+holds only the L's raised top; row 15 stays empty, because the quoted PRESENTS
 record starts with the move to row 15 and then to row 16; the last glyph of
 row 14 is a bright colour on black other than light green, so that P needs
 only its colour.
@@ -30,7 +34,7 @@ from canvas import *
 
 # Shapes: '#' full; '^' '_' '[' ']' the upper, lower, left, right half
 # (the other half black); 'p' 'b' 'q' 'd' the same halves with the other
-# half the dark green outline; outline alone: 'o' full, 'u' upper, 'n'
+# half the dark grey outline; outline alone: 'o' full, 'u' upper, 'n'
 # lower, 'l' left, 'r' right; '.' empty. Each letter: eight text rows.
 V = ["_###....####",
      "]###[..]###[",
@@ -48,7 +52,7 @@ A = ["..........",
      "]##^..###.",
      "###..]###.",
      "^########."]
-L = ["###^....",
+L = ["###.....",
      "###.....",
      "###.....",
      "###.....",
@@ -142,6 +146,10 @@ def light(rows, k, i):
         return 1
     if down == 0:
         return 1
+    if left == 1 and up <= 1 and not low:
+        return 5  # the bevel's glow inside a lit corner
+    if right == 1 and down <= 1:
+        return 3  # the shade gathering toward the lower right
     return 4
 
 
@@ -165,20 +173,17 @@ def draw_logo(cv):
                     continue
                 fg = W if v >= 7 else LG if v >= 3 else DG
                 cv.cell(r, c, glyph, fg, BLACK)
-    # The shaded side: a dark green half column right of every stroke.
+    # The shaded side: a dark grey half column right of every stroke whose
+    # right half is filled, where the next cell is open.
     for k, row in enumerate(rows):
         for i, ch in enumerate(row):
-            r, c = TOP_ROW + k, FIRST_COLUMN + i
-            if ch in "#]d" and (i + 1 >= 77 or rows[k][i + 1] == "."):
-                if c + 1 <= 79:
-                    cv.cell(r, c + 1, LEFT, DG)
-            elif ch == "[" and False:
-                pass
+            if ch in "#]d" and i + 1 < 77 and rows[k][i + 1] == ".":
+                cv.cell(TOP_ROW + k, FIRST_COLUMN + i + 1, LEFT, DG)
     return rows
 
 
 def draw_glints(cv):
-    """One glint on the L's lit top corner: a white core, light grey tips."""
+    """The L's top cut on the slant, rising into row 6."""
     cv.cell(6, 25, LOWER, W)
     cv.cell(6, 26, LOWER, LG)
 
