@@ -101,9 +101,74 @@ X = ["d##...###",
      "d###.###_",
      "d##...###"]
 
+
+# Where a letter's light departs from its edges, by hand: the tone (0 dark
+# grey .. 8 white) of a full cell, '.' where the edges decide. The faces
+# of the diagonals leaning like \ turn to the light (a streak of ░ white
+# runs down them), those leaning like / turn away (░ dark grey); the o's
+# highlight runs round its left, the R's and a's counter floors are softer.
+V_LIGHT = ["............",
+           "..5......3..",
+           "...5.....3..",
+           "...5....3...",
+           "....5...3...",
+           ".....5.33...",
+           "......3.....",
+           "............"]
+A_LIGHT = ["..........",
+           "..........",
+           "..........",
+           ".7........",
+           "..........",
+           "..........",
+           "..........",
+           "...55....."]
+L_LIGHT = ["........",
+           "........",
+           "........",
+           ".5......",
+           "........",
+           ".3......",
+           "..3.....",
+           "........"]
+M_LIGHT = ["..............",
+           "..............",
+           "...5.....3....",
+           "....5....3....",
+           "....5...3.....",
+           ".....5.33.....",
+           "......3.......",
+           ".............."]
+O_LIGHT = ["..........",
+           "..........",
+           "..........",
+           "..........",
+           ".5....7...",
+           ".5....73..",
+           "......3...",
+           ".........."]
+R_LIGHT = ["..........",
+           "..........",
+           "..........",
+           "...77.....",
+           ".....5....",
+           "......5...",
+           "..........",
+           ".........."]
+I_LIGHT = ["....", "....", "....", "....", "..5.", "....", "....", "...."]
+X_LIGHT = [".........",
+           "..5......",
+           "...5..3..",
+           "....5....",
+           ".....5...",
+           "..3...5..",
+           ".........",
+           "........."]
+
 TOP_ROW = 7
 FIRST_COLUMN = 3
 LETTERS = [V, A, L, M, O, R, I, X]
+LIGHTS = [V_LIGHT, A_LIGHT, L_LIGHT, M_LIGHT, O_LIGHT, R_LIGHT, I_LIGHT, X_LIGHT]
 
 
 def logo_map():
@@ -125,11 +190,33 @@ OUTLINE = {"o": (FULL, DG, BLACK), "u": (UPPER, DG, BLACK), "n": (LOWER, DG, BLA
            "l": (LEFT, DG, BLACK), "r": (RIGHT, DG, BLACK)}
 
 
+def tone_map():
+    """(k, i) -> tone of every body cell, each letter lit on its own."""
+    tones = {}
+    left = 0
+    for letter, fix in zip(LETTERS, LIGHTS):
+        width = len(letter[0])
+        for k in range(8):
+            assert len(letter[k]) == len(fix[k]) == width, (left, k)
+            for i, ch in enumerate(letter[k]):
+                if ch in BODY:
+                    v = light(letter, k, i)
+                    if fix[k][i] != ".":
+                        assert ch == "#", (left, k, i)
+                        v = int(fix[k][i])
+                    tones[(k, left + i)] = v
+        left += width
+    return tones
+
+
 def light(rows, k, i):
-    """How lit the body cell (k, i) is, 0..8 on the grey ramp: lit on the
-    top and left edges of its stroke, shaded on the right and lower ones."""
+    """How lit the body cell (k, i) of a letter is, 0..8 on the grey ramp:
+    lit on the top and left edges of its stroke, shaded on the right and
+    lower ones."""
+    width = len(rows[0])
+
     def body(kk, ii):
-        return 0 <= kk < 8 and 0 <= ii < 77 and rows[kk][ii] in BODY
+        return 0 <= kk < 8 and 0 <= ii < width and rows[kk][ii] in BODY
 
     def run(dk, di):
         n = 0
@@ -155,6 +242,7 @@ def light(rows, k, i):
 
 def draw_logo(cv):
     rows = logo_map()
+    tones = tone_map()
     for k, row in enumerate(rows):
         for i, ch in enumerate(row):
             r, c = TOP_ROW + k, FIRST_COLUMN + i
@@ -163,7 +251,7 @@ def draw_logo(cv):
             if ch in OUTLINE:
                 cv.cell(r, c, *OUTLINE[ch])
                 continue
-            v = light(rows, k, i)
+            v = tones[(k, i)]
             if ch == "#":
                 cv.cell(r, c, *RAMP[v])
             else:
