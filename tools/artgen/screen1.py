@@ -2,14 +2,14 @@
 
 Heavy carved letters drawn by hand cell by cell (the maps below): stems
 three cells wide, small counters, capitals V L M R X eight text rows high
-(rows 7 to 14) and a lowered x-height for a o i (rows 9 to 14), the a's
-bowl tucked under the V's arm. Every letter has one feature of its own:
-the V's left arm chiselled at the top, the a's terminal curled down apart from
-its bowl, the L's top cut on the slant up into row 6 and its foot rising
-in a spur, the M's stems parted from its diagonals by dark slits, the o
-round with a counter of three cells, the R's leg kicked out in ▀▄ steps,
-the i's top cut on the slant, and the X's lower left foot and upper left
-arm cut off the i by dark half cells.
+(rows 7 to 14) and a lowered x-height for a o i (rows 9 to 14), so eight
+heavy letters fit in columns 3 to 79. Every letter has a feature of its
+own: the V's left arm chiselled at the top, the a's terminal curled down
+apart from its bowl, the L's foot rising in a spur, the M's stems parted
+from its diagonals by dark slits, the o round on a counter of three cells,
+the R's leg kicked out in ▀▄ steps, the i's top cut on the slant and its
+dot floating over the capitals, the X's left foot and arm cut off the i by
+dark half cells.
 
 The letters are chrome (the grey ramp, white to dark grey), lit as forms
 from the upper left: the top and left edges of each stroke catch the
@@ -24,10 +24,11 @@ its stroke a cell sits on (the tedious part); the shapes are drawn by hand.
 
 What the records need: row 6 is written into the first record, after the
 clear and the moves down to it (about 36 bytes are left for it), so it
-holds only the L's raised top; row 15 stays empty, because the quoted PRESENTS
-record starts with the move to row 15 and then to row 16; the last glyph of
-row 14 is a bright colour on black other than light green, so that P needs
-only its colour.
+holds only the upper half of the i's dot; row 15 stays empty, because the
+quoted PRESENTS record starts with the move to row 15 and then to row 16;
+the last glyph of row 14 is a bright colour on black other than light
+green (a lower half block, whose black upper half the encoder must keep),
+so that P needs only its colour.
 """
 
 from canvas import *
@@ -84,7 +85,7 @@ R = ["#######_..",
      "###..^##_.",
      "###...^##_",
      "###....^##"]
-I = [".###",
+I = [".^^^",
      "....",
      "._##",
      ".###",
@@ -270,16 +271,18 @@ def draw_logo(cv):
     return rows
 
 
-def draw_glints(cv):
-    """The L's top cut on the slant, rising into row 6."""
-    cv.cell(6, 25, LOWER, W)
-    cv.cell(6, 26, LOWER, LG)
+def draw_dot(cv):
+    """The i's dot, floating over the capitals' line: its upper half in
+    row 6, its lower half in row 7."""
+    cv.cell(6, 68, LOWER, W)
+    cv.cell(6, 69, LOWER, W)
+    cv.cell(6, 70, LOWER, LG)
 
 
 def main():
     cv = Canvas(16, aspect=ASPECT_25)
     draw_logo(cv)
-    draw_glints(cv)
+    draw_dot(cv)
     cv.cell(14, 79, LOWER, DG)  # the last glyph before PRESENTS: bright on black
     letters = "P R E S E N T S"
     colours = [LGREEN, 0, GREEN, 0, GREEN, 0, DGREY, 0, DGREY, 0, GREEN, 0, GREEN, 0, LGREEN]
