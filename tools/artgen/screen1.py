@@ -93,7 +93,7 @@ I = [".^^^",
      ".###",
      ".###",
      ".###"]
-X = ["d##...###",
+X = [".##...###",
      "^###.###^",
      ".^##_##^.",
      "..]###[..",
@@ -229,7 +229,7 @@ def light(rows, k, i):
     if left == 0:
         return 7 if low else 8
     if up == 0 and right > 0:
-        return 8
+        return 7 if right == 1 else 8
     if right == 0:
         return 1
     if down == 0:
