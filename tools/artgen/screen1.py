@@ -8,8 +8,9 @@ own: the V's left arm chiselled at the top, the a's terminal curled down
 apart from its bowl, the L's foot rising in a spur, the M's stems parted
 from its diagonals by dark slits, the o round on a counter of three cells,
 the R's leg kicked out in ▀▄ steps, the i's top cut on the slant and its
-dot floating over the capitals, the X's left foot and arm cut off the i by
-dark half cells.
+dot floating over the capitals, the X's \\ arm passing over its / arm
+(dark slits where the / arm goes under) and its left foot cut off the i
+by dark half cells.
 
 The letters are chrome (the grey ramp, white to dark grey), lit as forms
 from the upper left: the top and left edges of each stroke catch the
@@ -95,10 +96,10 @@ I = [".^^^",
      ".###"]
 X = [".##...###",
      "^###.###^",
-     ".^##_##^.",
+     ".^##_d#^.",
      "..]###[..",
      "..]###[..",
-     "._##^##_.",
+     "._#q^##_.",
      "d###.###_",
      "d##...###"]
 
