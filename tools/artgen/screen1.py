@@ -38,14 +38,16 @@ from canvas import *
 # (the other half black); 'p' 'b' 'q' 'd' the same halves with the other
 # half the dark grey outline; outline alone: 'o' full, 'u' upper, 'n'
 # lower, 'l' left, 'r' right; '.' empty. Each letter: eight text rows.
-V = ["_###....####",
-     "]###[..]###[",
-     ".####..####.",
-     ".]###[]###[.",
-     "..###bb###..",
-     "..]######[..",
-     "...######...",
-     "...]####[..."]
+# The V and the X are drawn at half-column resolution ('#' filled, '.'
+# empty, two characters a cell) so their diagonals step half a cell a row.
+V_HALF = ["#######.........#######.",
+          ".#######.......#######..",
+          "..#######.....#######...",
+          "...#######...#######....",
+          "....#######.#######.....",
+          ".....#############......",
+          "......###########.......",
+          ".......#########........"]
 A = ["..........",
      "..........",
      "._######_.",
@@ -66,10 +68,10 @@ M = ["####.....####.",
      "####[...]####.",
      "#####...#####.",
      "#####[.]#####.",
-     "######.######.",
-     "###d#####q###.",
-     "###o#####o###.",
-     "###.]###[.###."]
+     "###]##.##[###.",
+     "###..^#^..###.",
+     "###.......###.",
+     "###.......###."]
 O = ["..........",
      "..........",
      "._######_.",
@@ -94,83 +96,37 @@ I = [".^^^",
      ".###",
      ".###",
      ".###"]
-X = [".##...###",
-     "^###.###^",
-     ".^##_d#^.",
-     "..]###[..",
-     "..]###[..",
-     "._#q^##_.",
-     "d###.###_",
-     "d##...###"]
+# The X: a \\ arm and a / arm, each two and a half cells wide, stepping half
+# a cell a row and crossing in row 11; column 71 holds only the i's shadow.
+X_HALF = [".....#####...#####",
+          "......#####.#####.",
+          ".......#########..",
+          "........#######...",
+          ".........#####....",
+          "........#######...",
+          ".......#########..",
+          "......#####.#####."]
 
 
-# Where a letter's light departs from its edges, by hand: the tone (0 dark
-# grey .. 8 white) of a full cell, '.' where the edges decide. The faces
-# of the diagonals leaning like \ turn to the light (a streak of ░ white
-# runs down them), those leaning like / turn away (░ dark grey); the o's
-# highlight runs round its left, the R's and a's counter floors are softer.
-V_LIGHT = ["............",
-           "..5......3..",
-           "...5.....3..",
-           "...5....3...",
-           "....5...3...",
-           ".....5.33...",
-           "......3.....",
-           "............"]
-A_LIGHT = ["..........",
-           "..........",
-           "..........",
-           ".7........",
-           "..........",
-           "..........",
-           "..........",
-           "...55....."]
-L_LIGHT = ["........",
-           "........",
-           "........",
-           ".5......",
-           "........",
-           ".3......",
-           "..3.....",
-           "........"]
-M_LIGHT = ["..............",
-           "..............",
-           "...5.....3....",
-           "....5....3....",
-           "....5...3.....",
-           ".....5.33.....",
-           "......3.......",
-           ".............."]
-O_LIGHT = ["..........",
-           "..........",
-           "..........",
-           "..........",
-           ".5....7...",
-           ".5....73..",
-           "......3...",
-           ".........."]
-R_LIGHT = ["..........",
-           "..........",
-           "..........",
-           "...77.....",
-           ".....5....",
-           "......5...",
-           "..........",
-           ".........."]
-I_LIGHT = ["....", "....", "....", "....", "..5.", "....", "....", "...."]
-X_LIGHT = [".........",
-           "..5......",
-           "...5..3..",
-           "....5....",
-           ".....5...",
-           "..3...5..",
-           ".........",
-           "........."]
+def from_halves(rows):
+    pairs = {"##": "#", ".#": "]", "#.": "[", "..": "."}
+    out = []
+    for row in rows:
+        row = row + "." * (len(row) % 2)
+        out.append("".join(pairs[row[j:j + 2]] for j in range(0, len(row), 2)))
+    return out
+
+
+V = from_halves(V_HALF)
+X = from_halves(X_HALF)
 
 TOP_ROW = 7
 FIRST_COLUMN = 3
 LETTERS = [V, A, L, M, O, R, I, X]
-LIGHTS = [V_LIGHT, A_LIGHT, L_LIGHT, M_LIGHT, O_LIGHT, R_LIGHT, I_LIGHT, X_LIGHT]
+# The chrome's horizon in each letter, in half rows from the letter's top:
+# the capitals' at the foot of row 11; the a's and the i's half a cell
+# higher, the o's half a cell lower, so it is not one ruled line.
+HORIZONS = [9, 8, 9, 9, 10, 9, 8, 9]
 
 
 def logo_map():
@@ -181,10 +137,6 @@ def logo_map():
 
 
 W, LG, DG, G = WHITE, LGREY, DGREY, GREEN
-# The grey ramp, darkest first: a full cell's glyph, foreground, background.
-RAMP = [(FULL, DG, BLACK), (DARK, DG, LG), (MEDIUM, DG, LG), (LIGHT, DG, LG),
-        (FULL, LG, BLACK), (LIGHT, W, LG), (MEDIUM, W, LG), (DARK, W, LG),
-        (FULL, W, BLACK)]
 BODY = set("#^_[]pbqd")
 HALVES = {"^": (UPPER, None), "_": (LOWER, None), "[": (LEFT, None), "]": (RIGHT, None),
           "p": (LOWER, DG), "b": (UPPER, DG), "q": (RIGHT, DG), "d": (LEFT, DG)}
@@ -192,77 +144,73 @@ OUTLINE = {"o": (FULL, DG, BLACK), "u": (UPPER, DG, BLACK), "n": (LOWER, DG, BLA
            "l": (LEFT, DG, BLACK), "r": (RIGHT, DG, BLACK)}
 
 
-def tone_map():
-    """(k, i) -> tone of every body cell, each letter lit on its own."""
-    tones = {}
-    left = 0
-    for letter, fix in zip(LETTERS, LIGHTS):
-        width = len(letter[0])
-        for k in range(8):
-            assert len(letter[k]) == len(fix[k]) == width, (left, k)
-            for i, ch in enumerate(letter[k]):
-                if ch in BODY:
-                    v = light(letter, k, i)
-                    if fix[k][i] != ".":
-                        assert ch == "#", (left, k, i)
-                        v = int(fix[k][i])
-                    tones[(k, left + i)] = v
-        left += width
-    return tones
-
-
-def light(rows, k, i):
-    """How lit the body cell (k, i) of a letter is, 0..8 on the grey ramp:
-    lit on the top and left edges of its stroke, shaded on the right and
-    lower ones."""
+def letter_cells(rows, horizon):
+    """(k, i) -> (glyph, fg, bg) of a letter's body cells: flat light grey,
+    white on the lit left edge (a half column) and on the top caps (a half
+    row), one ▓ step on the shaded right edge before the outline, and the
+    chrome's horizon a dark grey half row with a ░ white reflection under
+    it at the lit side."""
     width = len(rows[0])
+    hk, lower = divmod(horizon, 2)
 
     def body(kk, ii):
         return 0 <= kk < 8 and 0 <= ii < width and rows[kk][ii] in BODY
 
-    def run(dk, di):
-        n = 0
-        while body(k + dk * (n + 1), i + di * (n + 1)) and n < 4:
-            n += 1
-        return n
-    left, right, up, down = run(0, -1), run(0, 1), run(-1, 0), run(1, 0)
-    low = k >= 5  # the light falls from above: the feet a step darker
-    if left == 0:
-        return 7 if low else 8
-    if up == 0 and right > 0:
-        return 7 if right == 1 else 8
-    if right == 0:
-        return 1
-    if down == 0:
-        return 1
-    if left == 1 and up <= 1 and not low:
-        return 5  # the bevel's glow inside a lit corner
-    if right == 1 and down <= 1:
-        return 3  # the shade gathering toward the lower right
-    return 4
+    def full(kk, ii):
+        return 0 <= kk < 8 and 0 <= ii < width and rows[kk][ii] in "#pbqd"
+
+    out = {}
+    for k in range(8):
+        for i, ch in enumerate(rows[k]):
+            if ch not in BODY:
+                continue
+            if ch in HALVES and HALVES[ch][1] is not None:
+                out[(k, i)] = (HALVES[ch][0], DG, LG)
+                continue
+            if ch != "#":
+                glyph = HALVES[ch][0]
+                if ch == "]" or (ch == "_" and not body(k - 1, i)):
+                    fg = W  # a lit left edge or a top cap
+                elif ch == "[" and k != hk:
+                    fg = DG  # the shaded edge's half step
+                elif k == hk and ch in "[]":
+                    fg = DG  # the horizon runs through
+                else:
+                    fg = LG
+                out[(k, i)] = (glyph, fg, BLACK)
+                continue
+            left_open = not full(k, i - 1) or (i > 0 and rows[k][i - 1] in "[")
+            right_open = not body(k, i + 1)
+            top_open = not body(k - 1, i) or rows[k - 1][i] == "^"
+            if k == hk:
+                cell = (LOWER if lower else UPPER, DG, LG)
+            elif top_open and left_open:
+                cell = (FULL, W, BLACK)
+            elif top_open and not right_open:
+                cell = (UPPER, W, LG)
+            elif left_open:
+                cell = (LEFT, W, LG)
+            elif right_open:
+                cell = (DARK, DG, LG)
+            elif k == hk + 1 and left_open is False and not full(k, i - 2):
+                cell = (LIGHT, W, LG)  # the reflection under the horizon
+            else:
+                cell = (FULL, LG, BLACK)
+            out[(k, i)] = cell
+    return out
 
 
 def draw_logo(cv):
     rows = logo_map()
-    tones = tone_map()
+    left = 0
+    for letter, horizon in zip(LETTERS, HORIZONS):
+        for (k, i), cell in letter_cells(letter, horizon).items():
+            cv.cell(TOP_ROW + k, FIRST_COLUMN + left + i, *cell)
+        left += len(letter[0])
     for k, row in enumerate(rows):
         for i, ch in enumerate(row):
-            r, c = TOP_ROW + k, FIRST_COLUMN + i
-            if ch == ".":
-                continue
             if ch in OUTLINE:
-                cv.cell(r, c, *OUTLINE[ch])
-                continue
-            v = tones[(k, i)]
-            if ch == "#":
-                cv.cell(r, c, *RAMP[v])
-            else:
-                glyph, other = HALVES[ch]
-                if other is not None:  # the outline's half over a grey body
-                    cv.cell(r, c, glyph, other, LG)
-                    continue
-                fg = W if v >= 7 else LG if v >= 3 else DG
-                cv.cell(r, c, glyph, fg, BLACK)
+                cv.cell(TOP_ROW + k, FIRST_COLUMN + i, *OUTLINE[ch])
     # The shaded side: a dark grey half column right of every stroke whose
     # right half is filled, where the next cell is open.
     for k, row in enumerate(rows):
@@ -280,11 +228,24 @@ def draw_dot(cv):
     cv.cell(6, 70, LOWER, LG)
 
 
+# Glints on the top caps, where the light from the upper left strikes: a
+# white cell in the cap with a half-cell ray up into row 6 and one down
+# into the body.
+GLINTS = [(7, 6), (7, 27), (7, 60)]
+
+
+def draw_glints(cv):
+    for row, column in GLINTS:
+        cv.cell(row - 1, column, LOWER, W)
+        cv.cell(row, column, FULL, W)
+        cv.cell(row + 1, column, UPPER, W, LG)
+
+
 def main():
     cv = Canvas(16, aspect=ASPECT_25)
     draw_logo(cv)
     draw_dot(cv)
-    cv.cell(14, 79, LOWER, DG)  # the last glyph before PRESENTS: bright on black
+    draw_glints(cv)
     letters = "P R E S E N T S"
     colours = [LGREEN, 0, GREEN, 0, GREEN, 0, DGREY, 0, DGREY, 0, GREEN, 0, GREEN, 0, LGREEN]
     cv.text(16, 32, letters, colours)
