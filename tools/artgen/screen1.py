@@ -68,8 +68,8 @@ M = ["####.....####.",
      "####[...]####.",
      "#####...#####.",
      "#####[.]#####.",
-     "###]##.##[###.",
-     "###..^#^..###.",
+     "###}##.##{###.",
+     "###..^^^..###.",
      "###.......###.",
      "###.......###."]
 O = ["..........",
@@ -126,7 +126,10 @@ LETTERS = [V, A, L, M, O, R, I, X]
 # The chrome's horizon in each letter, in half rows from the letter's top:
 # the capitals' at the foot of row 11; the a's and the i's half a cell
 # higher, the o's half a cell lower, so it is not one ruled line.
-HORIZONS = [9, 8, 9, 9, 10, 9, 8, 9]
+HORIZONS = [9, 10, 9, 9, 11, 9, 8, 9]
+# Columns of a letter the horizon leaves alone: the M's diagonals, so that
+# they reach their point whole.
+HORIZON_SKIP = {3: range(3, 10)}
 
 
 def logo_map():
@@ -137,14 +140,14 @@ def logo_map():
 
 
 W, LG, DG, G = WHITE, LGREY, DGREY, GREEN
-BODY = set("#^_[]pbqd")
-HALVES = {"^": (UPPER, None), "_": (LOWER, None), "[": (LEFT, None), "]": (RIGHT, None),
+BODY = set("#^_[]{}pbqd")
+HALVES = {"{": (LEFT, None), "}": (RIGHT, None), "^": (UPPER, None), "_": (LOWER, None), "[": (LEFT, None), "]": (RIGHT, None),
           "p": (LOWER, DG), "b": (UPPER, DG), "q": (RIGHT, DG), "d": (LEFT, DG)}
 OUTLINE = {"o": (FULL, DG, BLACK), "u": (UPPER, DG, BLACK), "n": (LOWER, DG, BLACK),
            "l": (LEFT, DG, BLACK), "r": (RIGHT, DG, BLACK)}
 
 
-def letter_cells(rows, horizon):
+def letter_cells(rows, horizon, skip=()):
     """(k, i) -> (glyph, fg, bg) of a letter's body cells: flat light grey,
     white on the lit left edge (a half column) and on the top caps (a half
     row), one ▓ step on the shaded right edge before the outline, and the
@@ -171,6 +174,8 @@ def letter_cells(rows, horizon):
                 glyph = HALVES[ch][0]
                 if ch == "]" or (ch == "_" and not body(k - 1, i)):
                     fg = W  # a lit left edge or a top cap
+                elif ch in "{}":
+                    fg = LG  # a half column turned from the light
                 elif ch == "[" and k != hk:
                     fg = DG  # the shaded edge's half step
                 elif k == hk and ch in "[]":
@@ -182,7 +187,7 @@ def letter_cells(rows, horizon):
             left_open = not full(k, i - 1) or (i > 0 and rows[k][i - 1] in "[")
             right_open = not body(k, i + 1)
             top_open = not body(k - 1, i) or rows[k - 1][i] == "^"
-            if k == hk:
+            if k == hk and i not in skip:
                 cell = (LOWER if lower else UPPER, DG, LG)
             elif top_open and left_open:
                 cell = (FULL, W, BLACK)
@@ -192,7 +197,7 @@ def letter_cells(rows, horizon):
                 cell = (LEFT, W, LG)
             elif right_open:
                 cell = (DARK, DG, LG)
-            elif k == hk + 1 and left_open is False and not full(k, i - 2):
+            elif k == hk + 1 and i not in skip and left_open is False and not full(k, i - 2):
                 cell = (LIGHT, W, LG)  # the reflection under the horizon
             else:
                 cell = (FULL, LG, BLACK)
@@ -203,8 +208,8 @@ def letter_cells(rows, horizon):
 def draw_logo(cv):
     rows = logo_map()
     left = 0
-    for letter, horizon in zip(LETTERS, HORIZONS):
-        for (k, i), cell in letter_cells(letter, horizon).items():
+    for n, (letter, horizon) in enumerate(zip(LETTERS, HORIZONS)):
+        for (k, i), cell in letter_cells(letter, horizon, HORIZON_SKIP.get(n, ())).items():
             cv.cell(TOP_ROW + k, FIRST_COLUMN + left + i, *cell)
         left += len(letter[0])
     for k, row in enumerate(rows):
@@ -231,12 +236,11 @@ def draw_dot(cv):
 # Glints on the top caps, where the light from the upper left strikes: a
 # white cell in the cap with a half-cell ray up into row 6 and one down
 # into the body.
-GLINTS = [(7, 6), (7, 27), (7, 60)]
+GLINTS = [(7, 5), (7, 35), (7, 60), (9, 49)]
 
 
 def draw_glints(cv):
     for row, column in GLINTS:
-        cv.cell(row - 1, column, LOWER, W)
         cv.cell(row, column, FULL, W)
         cv.cell(row + 1, column, UPPER, W, LG)
 
