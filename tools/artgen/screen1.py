@@ -96,16 +96,17 @@ I = [".^^^",
      ".###",
      ".###",
      ".###"]
-# The X: a \\ arm and a / arm, each two and a half cells wide, stepping half
-# a cell a row and crossing in row 11; column 71 holds only the i's shadow.
-X_HALF = [".....#####...#####",
-          "......#####.#####.",
-          ".......#########..",
-          "........#######...",
-          ".........#####....",
-          "........#######...",
-          ".......#########..",
-          "......#####.#####."]
+# The X: a \\ arm and a / arm, each two cells wide, stepping a half and a
+# whole cell by turns and crossing in row 11; column 71 holds only the i's
+# shadow.
+X_HALF = ["..####........####",
+          "...####......####.",
+          ".....####..####...",
+          "......########....",
+          "........####......",
+          ".......######.....",
+          ".....####..####...",
+          "....####....####.."]
 
 
 def from_halves(rows):
