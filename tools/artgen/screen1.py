@@ -3,25 +3,26 @@
 Heavy carved letters drawn by hand cell by cell (the maps below): stems
 three cells wide, small counters, capitals V L M R X eight text rows high
 (rows 7 to 14) and a lowered x-height for a o i (rows 9 to 14), so eight
-heavy letters fit in columns 3 to 79. Every letter has a feature of its
-own: the V's left arm chiselled at the top, the a's terminal curled down
-apart from its bowl, the L's foot rising in a spur, the M's stems parted
-from its diagonals by dark slits, the o round on a counter of three cells,
-the R's leg kicked out in ▀▄ steps, the i's top cut on the slant and its
-dot floating over the capitals, the X's \\ arm passing over its / arm
-(dark slits where the / arm goes under) and its left foot cut off the i
-by dark half cells.
+heavy letters fit in columns 3 to 79. The V and the X are drawn at half-
+column resolution: the V's outer and inner edges all step half a cell a
+row, its notch open down to row 11; the X's two arms, two cells wide,
+step a half and a whole cell by turns and cross in row 11, with a black
+seam between its left foot and the i. The M's diagonals stop in a point
+at row 12 over a black wedge; the a's terminal curls down apart from its
+bowl, the L's foot rises in a spur, the R's leg kicks out in ▀▄ steps,
+the i's dot floats over the capitals.
 
-The letters are chrome (the grey ramp, white to dark grey), lit as forms
-from the upper left: the top and left edges of each stroke catch the
-light (white), the right and lower edges fall into shade (▓ dark grey on
-light grey), so the highlight runs round the bowls and along the lit edges
-of the diagonals; a ░ glow sits inside each lit corner and a ░ shade
-gathers toward the lower right. The feet's lit edges are a step darker
-(light from above). The outline is dark grey, PRESENTS's own: a half cell
-on the shaded side of every stroke and slits where strokes meet. No glints:
-the lit corners carry the light. The script only looks up which edge of
-its stroke a cell sits on (the tedious part); the shapes are drawn by hand.
+The letters are chrome on one grey ramp, lit from the upper left, and
+the shading has one plan: flat light grey bodies, white only on the lit
+left edge of each stroke (a half column) and on the top caps (a half
+row), one ▓ dark grey step on the shaded right edge before the dark grey
+▌ outline. Across them runs the chrome's horizon, a dark grey half row
+with a ░ white reflection under it at the lit side: at the foot of row
+11 in the capitals, half a cell higher in the i and lower in the a and
+the o, so it is no ruled line; it leaves the M's diagonals whole. A star
+flashes at the R's top left corner and four small glints sit in caps.
+The script only finds which edge of its stroke a cell sits on (the
+tedious part); the shapes are drawn by hand.
 
 What the records need: row 6 is written into the first record, after the
 clear and the moves down to it (about 36 bytes are left for it), so it
@@ -246,11 +247,20 @@ def draw_glints(cv):
         cv.cell(row + 1, column, UPPER, W, LG)
 
 
+def draw_star(cv):
+    """A star where the light strikes the R's top left corner: rays up
+    into row 6 and out to the left, thin half cells."""
+    cv.cell(6, 57, LEFT, W)
+    cv.cell(7, 56, UPPER, W)
+    cv.cell(7, 55, UPPER, LG)
+
+
 def main():
     cv = Canvas(16, aspect=ASPECT_25)
     draw_logo(cv)
     draw_dot(cv)
     draw_glints(cv)
+    draw_star(cv)
     letters = "P R E S E N T S"
     colours = [LGREEN, 0, GREEN, 0, GREEN, 0, DGREY, 0, DGREY, 0, GREEN, 0, GREEN, 0, LGREEN]
     cv.text(16, 32, letters, colours)
