@@ -247,6 +247,11 @@ def draw_glints(cv):
         cv.cell(row + 1, column, UPPER, W, LG)
 
 
+# Where the X's \\ arm passes over its / arm: its shaded edge above the
+# crossing and its lit edge below it, drawn over the arm beneath.
+X_OVER = {(10, 75): (RIGHT, DG, LG), (12, 75): (RIGHT, W, LG)}
+
+
 def draw_star(cv):
     """A star where the light strikes the R's top left corner: rays up
     into row 6 and out to the left, thin half cells."""
@@ -261,6 +266,8 @@ def main():
     draw_dot(cv)
     draw_glints(cv)
     draw_star(cv)
+    for (row, column), cell in X_OVER.items():
+        cv.cell(row, column, *cell)
     letters = "P R E S E N T S"
     colours = [LGREEN, 0, GREEN, 0, GREEN, 0, DGREY, 0, DGREY, 0, GREEN, 0, GREEN, 0, LGREEN]
     cv.text(16, 32, letters, colours)
