@@ -186,7 +186,8 @@ def letter_cells(rows, horizon, skip=()):
                     fg = LG
                 out[(k, i)] = (glyph, fg, BLACK)
                 continue
-            left_open = not full(k, i - 1) or (i > 0 and rows[k][i - 1] in "[")
+            left_open = (not full(k, i - 1) or (i > 0 and rows[k][i - 1] in "[")) \
+                and not (i > 0 and rows[k][i - 1] == "}")
             right_open = not body(k, i + 1)
             top_open = not body(k - 1, i) or rows[k - 1][i] == "^"
             if k == hk and i not in skip:
