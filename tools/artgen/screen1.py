@@ -81,14 +81,16 @@ O = ["..........",
      "###...###.",
      "]##___##[.",
      ".^######^."]
-R = ["#######_..",
-     "###...###.",
-     "###..###^.",
-     "#######^..",
-     "###.^##_..",
-     "###..^##_.",
-     "###...^##_",
-     "###....^##"]
+# The R's leg at half-column resolution under its bowl: one slant,
+# both its edges stepping half a cell a row, 3.5 cells wide.
+R_TOP = ["#######_..",
+         "###...###.",
+         "###..###^.",
+         "#######^.."]
+R_LEG_HALF = ["######....#######...",
+              "######.....#######..",
+              "######......#######.",
+              "######.......#######"]
 I = [".^^^",
      "....",
      "._##",
@@ -97,21 +99,22 @@ I = [".^^^",
      ".###",
      ".###",
      ".###"]
-# The X: a \\ arm and a / arm, each two cells wide, stepping a half and a
-# whole cell by turns and crossing in row 11; column 71 holds only the i's
+# The X: a \\ arm and a / arm, each two and a half cells wide, crossing
+# in row 11; where they first touch (rows 9 and 13) a dark grey slit
+# ('x', half a column) keeps them apart. Column 71 holds only the i's
 # shadow.
-X_HALF = ["..####........####",
-          "...####......####.",
-          ".....####..####...",
+X_HALF = ["..#####......#####",
+          "...#####....#####.",
+          ".....####x#####...",
           "......########....",
-          "........####......",
           ".......######.....",
-          ".....####..####...",
-          "....####....####.."]
+          "......########....",
+          "....#####x####....",
+          "...#####....#####."]
 
 
 def from_halves(rows):
-    pairs = {"##": "#", ".#": "]", "#.": "[", "..": "."}
+    pairs = {"##": "#", ".#": "]", "#.": "[", "..": ".", "#x": "q", "x#": "d"}
     out = []
     for row in rows:
         row = row + "." * (len(row) % 2)
@@ -121,17 +124,15 @@ def from_halves(rows):
 
 V = from_halves(V_HALF)
 X = from_halves(X_HALF)
+R = R_TOP + from_halves(R_LEG_HALF)
 
 TOP_ROW = 7
 FIRST_COLUMN = 3
 LETTERS = [V, A, L, M, O, R, I, X]
-# The chrome's horizon in each letter, in half rows from the letter's top:
-# the capitals' at the foot of row 11; the a's and the i's half a cell
-# higher, the o's half a cell lower, so it is not one ruled line.
-HORIZONS = [9, 10, 9, 9, 11, 9, 8, 9]
-# Columns of a letter the horizon leaves alone: the M's diagonals, so that
-# they reach their point whole.
-HORIZON_SKIP = {3: range(3, 10)}
+# The chrome's horizon: one line for the whole word, at the foot of row
+# 11 (the letters' fifth row). Above it the sky darkens to dark grey,
+# below it the ground flashes white and falls back to light grey.
+HORIZON_K = 4
 
 
 def logo_map():
@@ -149,14 +150,21 @@ OUTLINE = {"o": (FULL, DG, BLACK), "u": (UPPER, DG, BLACK), "n": (LOWER, DG, BLA
            "l": (LEFT, DG, BLACK), "r": (RIGHT, DG, BLACK)}
 
 
-def letter_cells(rows, horizon, skip=()):
-    """(k, i) -> (glyph, fg, bg) of a letter's body cells: flat light grey,
-    white on the lit left edge (a half column) and on the top caps (a half
-    row), one ▓ step on the shaded right edge before the outline, and the
-    chrome's horizon a dark grey half row with a ░ white reflection under
-    it at the lit side."""
+# The shaded right edge of a stroke by row: light near the top, heavier
+# toward the foot, on both sides of the horizon.
+RIGHT_EDGE = {0: (LIGHT, DG, LG), 1: (LIGHT, DG, LG), 2: (MEDIUM, DG, LG), 3: (DARK, DG, LG),
+              5: (MEDIUM, DG, LG), 6: (DARK, DG, LG), 7: (FULL, DG, BLACK)}
+
+
+def letter_cells(rows):
+    """(k, i) -> (glyph, fg, bg) of a letter's body cells. By row: white
+    top caps, light grey, the sky darkening (▒) into a dark grey row at
+    the horizon, a white half row under it, light grey again, and a dark
+    grey ▄ lip closing every foot. Across a stroke: white on the lit left
+    edge (a half column), the shaded right edge changing down the stroke
+    (RIGHT_EDGE), then the outline."""
     width = len(rows[0])
-    hk, lower = divmod(horizon, 2)
+    hk = HORIZON_K
 
     def body(kk, ii):
         return 0 <= kk < 8 and 0 <= ii < width and rows[kk][ii] in BODY
@@ -174,14 +182,12 @@ def letter_cells(rows, horizon, skip=()):
                 continue
             if ch != "#":
                 glyph = HALVES[ch][0]
-                if ch == "]" or (ch == "_" and not body(k - 1, i)):
-                    fg = W  # a lit left edge or a top cap
-                elif ch in "{}":
-                    fg = LG  # a half column turned from the light
-                elif ch == "[" and k != hk:
-                    fg = DG  # the shaded edge's half step
-                elif k == hk and ch in "[]":
-                    fg = DG  # the horizon runs through
+                if k == hk or ch == "[":
+                    fg = DG  # the horizon runs through; the shaded half step
+                elif ch == "^" and k == 7:
+                    fg = DG  # a rounded foot's rim
+                elif ch == "]" or (ch == "_" and not body(k - 1, i)) or (ch == "^" and k == hk + 1):
+                    fg = W  # a lit left edge, a top cap, the flash under the horizon
                 else:
                     fg = LG
                 out[(k, i)] = (glyph, fg, BLACK)
@@ -190,18 +196,20 @@ def letter_cells(rows, horizon, skip=()):
                 and not (i > 0 and rows[k][i - 1] == "}")
             right_open = not body(k, i + 1)
             top_open = not body(k - 1, i) or rows[k - 1][i] == "^"
-            if k == hk and i not in skip:
-                cell = (LOWER if lower else UPPER, DG, LG)
+            if k == hk:
+                cell = (FULL, DG, BLACK)
+            elif k == 7:
+                cell = RIGHT_EDGE[7] if right_open else (LOWER, DG, LG)
             elif top_open and left_open:
                 cell = (FULL, W, BLACK)
-            elif top_open and not right_open:
-                cell = (UPPER, W, LG)
+            elif right_open:
+                cell = RIGHT_EDGE[k]
+            elif top_open or k == hk + 1:
+                cell = (FULL, W, BLACK) if left_open else (UPPER, W, LG)
             elif left_open:
                 cell = (LEFT, W, LG)
-            elif right_open:
-                cell = (DARK, DG, LG)
-            elif k == hk + 1 and i not in skip and left_open is False and not full(k, i - 2):
-                cell = (LIGHT, W, LG)  # the reflection under the horizon
+            elif k == hk - 1:
+                cell = (MEDIUM, DG, LG)  # the sky darkening above the horizon
             else:
                 cell = (FULL, LG, BLACK)
             out[(k, i)] = cell
@@ -211,8 +219,8 @@ def letter_cells(rows, horizon, skip=()):
 def draw_logo(cv):
     rows = logo_map()
     left = 0
-    for n, (letter, horizon) in enumerate(zip(LETTERS, HORIZONS)):
-        for (k, i), cell in letter_cells(letter, horizon, HORIZON_SKIP.get(n, ())).items():
+    for letter in LETTERS:
+        for (k, i), cell in letter_cells(letter).items():
             cv.cell(TOP_ROW + k, FIRST_COLUMN + left + i, *cell)
         left += len(letter[0])
     for k, row in enumerate(rows):
@@ -236,16 +244,20 @@ def draw_dot(cv):
     cv.cell(6, 70, LOWER, LG)
 
 
-# Glints on the top caps, where the light from the upper left strikes: a
-# white cell in the cap with a half-cell ray up into row 6 and one down
-# into the body.
-GLINTS = [(7, 5), (7, 35), (7, 60), (9, 49)]
+# A glint where the light from the upper left catches the V's arm: a
+# white centre with short half-cell arms up, down and to the left (the
+# R's star is the other accent).
+GLINTS = {(8, 6): (LOWER, W, LG), (9, 6): (FULL, W, BLACK), (10, 6): (UPPER, W, LG), (9, 5): (RIGHT, W, LG)}
+
+# The M's middle: the horizon carried across the foot of its notch, and
+# the point under it a dark grey ▀ half row.
+M_MIDDLE = {(11, 39): (LOWER, DG, BLACK),
+            (12, 38): (UPPER, DG, BLACK), (12, 39): (UPPER, DG, BLACK), (12, 40): (UPPER, DG, BLACK)}
 
 
 def draw_glints(cv):
-    for row, column in GLINTS:
-        cv.cell(row, column, FULL, W)
-        cv.cell(row + 1, column, UPPER, W, LG)
+    for (row, column), cell in list(GLINTS.items()) + list(M_MIDDLE.items()):
+        cv.cell(row, column, *cell)
 
 
 # Where the X's \\ arm passes over its / arm: its shaded edge above the
