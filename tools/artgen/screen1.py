@@ -5,22 +5,25 @@ three cells wide, small counters, capitals V L M R X eight text rows high
 (rows 7 to 14) and a lowered x-height for a o i (rows 9 to 14), so eight
 heavy letters fit in columns 3 to 79. The V and the X are drawn at half-
 column resolution: the V's outer and inner edges all step half a cell a
-row, its notch open down to row 11; the X's two arms, two cells wide,
-step a half and a whole cell by turns and cross in row 11, with a black
-seam between its left foot and the i. The M's diagonals stop in a point
+row, its notch open down to row 11; the X's two arms, two and a half
+cells wide, cross in row 11, parted by dark grey slits where they first
+touch, with a black seam between its left foot and the i. The M's diagonals stop in a point
 at row 12 over a black wedge; the a's terminal curls down apart from its
-bowl, the L's foot rises in a spur, the R's leg kicks out in ▀▄ steps,
+bowl, the L's foot rises in a spur, the R's leg slants out half a cell a row,
 the i's dot floats over the capitals.
 
-The letters are chrome on one grey ramp, lit from the upper left, and
-the shading has one plan: flat light grey bodies, white only on the lit
-left edge of each stroke (a half column) and on the top caps (a half
-row), one ▓ dark grey step on the shaded right edge before the dark grey
-▌ outline. Across them runs the chrome's horizon, a dark grey half row
-with a ░ white reflection under it at the lit side: at the foot of row
-11 in the capitals, half a cell higher in the i and lower in the a and
-the o, so it is no ruled line; it leaves the M's diagonals whole. A star
-flashes at the R's top left corner and four small glints sit in caps.
+The letters are chrome on one grey ramp, lit from the upper left, with
+one horizon for the whole word at the foot of row 11: white top caps,
+light grey, the sky darkening (▒ dark grey on light grey in row 10)
+into a dark grey row 11, a white half row flashing under it in row 12,
+light grey again, and a dark grey ▄ lip closing every foot in row 14.
+Across a stroke: white on the lit left edge (a half column), the shaded
+right edge light near the top and heavier toward the foot (RIGHT_EDGE),
+following the underside of the diagonals, then the dark grey outline.
+The horizon runs through the M's notch, whose point is a dark grey ▀.
+The R's leg is one slant stepping half a cell a row; the X's arms are
+two and a half cells wide. A glint on the V's left arm and a star at
+the R's top left corner are the only accents.
 The script only finds which edge of its stroke a cell sits on (the
 tedious part); the shapes are drawn by hand.
 
