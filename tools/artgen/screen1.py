@@ -265,7 +265,7 @@ def draw_glints(cv):
 
 # Where the X's \\ arm passes over its / arm: its shaded edge above the
 # crossing and its lit edge below it, drawn over the arm beneath.
-X_OVER = {(10, 75): (RIGHT, DG, LG), (12, 75): (RIGHT, W, LG)}
+X_OVER = {}
 
 
 def draw_star(cv):
