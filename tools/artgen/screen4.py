@@ -37,72 +37,72 @@ SKULL_Y0 = 28
 SKULL = [
     ".............................................................................",  # 28
     ".............................................................................",  # 29
-    ".............................................................................",  # 30
-    "........g.........................kkkkkkkkkk.................................",  # 31
-    ".......gd......................kkkgwwwwggdddkkk.......................g......",  # 32
-    "......wgd....................kkggwwwwwwwggdddddkk.....................gd.....",  # 33
-    ".....wggd..................kkggwwwwwwwwwwggddddddkk...................ggd....",  # 34
-    "....gwwgd.................kgggwwwwwwwwwwwgggdddddddk..................gddd...",  # 35
-    "....gwgdk................kgggwwwwwwwwwwwwwgggdddddddk.................gdddd..",  # 36
-    "...gwwggd................kggwwwwwwwwwwwwwwgggddddddddk...............ggddkd..",  # 37
-    "..gwwggd................kgggwwwwwwwwwwwwwwggggdddddddgk..............ggddddd.",  # 38
-    "..gwwgdk...............kgggwwwwwwwwwwwwwwwggggdddddddgkk............ggdddddd.",  # 39
-    ".gwwgggd..............kkgggwwwwwwwwwwwwwwggggggdddddddgkkkkk........ggdddddkd",  # 40
-    ".gwwggggd..........kkkgkgggwwwwwwwwwwwwwwggggggdddddddgkkgggkk......ggggddddd",  # 41
-    ".gwwggggdd.....kkkkgggkggggwwwwwwwwwwwwwgggggggdddddddgkkwwwggdg....ggddddddd",  # 42
-    ".gwwgggggd....gggdgwwwkwgggwwwwwwwwwwwwwgggggggddddddddgkgggwgdgggdgdgddddddd",  # 43
-    ".gwggggggdggdgwwwdwwwwkwgggwwwwwwwwwwwwggggggggddddddddgkdddgggdggdggdddddddd",  # 44
-    ".ggwgggdddwwdwgwdwwgggkgggggwwwwwwwwwwggggggggdddddddddgkddddddkgggdgdkkddddd",  # 45
-    "...ggddgddgdggggdgggggkgggggwwwwwwwwwgggggggggdddddddddgkddddddkgddkgdddkkdd.",  # 46
-    "....dgddddgdggggdgggggkgggggwwwwwwwwgggggggggddddddddddgkddddddkgddkgdddddd..",  # 47
-    "......ddddgdggggdggdddkggggggwwwwwwggggggggggddddddddddgkddddddkgddkgdddd....",  # 48
-    ".......dddgdggddkgddddkgggggggwwwwggggggggggdddddddddddgkddddddkgddkgddd.....",  # 49
-    "........dddkgdddkgddddkgggggggwwwgggggggggggdddddddddddgkdddddkgddkgdd.......",  # 50
-    "..........ddkgddkgddddkggggggggwggggggggggggdddddddddddgkdddddkgddkgd........",  # 51
-    "............ddddkgddddkgggwwwwwwwwwwgggggggggggggggddddgkdddddkgddd..........",  # 52
-    "..............dddkgdddkggggwwwwwwwwwwggggggggggggggddddgkdddddkgd............",  # 53
-    "...............kdkgdddkkgggggggggggggggggggdddddddddddgkkdddddd..............",  # 54
-    "................kkddddkkggddgkkkgggdgggdgdddddddkkkdddgkkdddkk...............",  # 55
-    "..................kkkkk.kggdkkkkdddggggdddddddkkkkkddgk..kkk.................",  # 56
-    "........................kwwkkkkkkkddgggggggddkkkkkkkdgk......................",  # 57
-    "........................kwwkkkkkkdddggggggddkkkkkkkkdgk......................",  # 58
-    ".......................kwwwkkkkbkkkkkgggggkkkkbkkkkkddgk.....................",  # 59
-    ".......................kwwwkkkbcbkkkkgggggkkkbcbkkkkddgk.....................",  # 60
-    "......................kwwwwkkbcCcbkkkgggggkkbcCcbkkkdddgk....................",  # 61
-    "......................kwwwwkbcCwCcbkkgggggkbcCwCcbkkdddgk....................",  # 62
-    "......................kwwwwkbcCwCcbkkgggggkkbcCcbkkkdddgk....................",  # 63
-    "......................kwwwwkkbcCcbkkkgggggkkkbcbkkgggddgk....................",  # 64
-    "......................kwwwwkkkbcbkkdgggggggkkkbkkkgggddgk....................",  # 65
-    "......................kwwwwwkkkbkkddgggggggkkkkkkggddddgk....................",  # 66
-    "......................kgwwwwwkkkkdkgggggggggkkkkkddddddgk....................",  # 67
-    ".......................kgwwwwwkkkkggggggggggdkkkkdddddgk.....................",  # 68
-    ".......................kgwwwwwwwggggggkkggggggggddddddgk.....................",  # 69
-    "........................kggwwgggggggdkkkkwgddddddddddgk......................",  # 70
-    ".........................kggdddgggggdkkkkkwdddddddddgk.......................",  # 71
-    "..........................kdddddgggdkkkkkkgddddddkdgk........................",  # 72
-    "..........................kgddddgggdkkkkkkkgddddkkdgk........................",  # 73
-    "...........................kdddgggdkkkkkkkkgdddkkdgk.........................",  # 74
-    "...........................kgddgggdkkkkkkkkkgddkkdgk.........................",  # 75
-    "...........................kggggggdkkkkdkkkgdddddddk.........................",  # 76
-    "...........................kgggggggdkkkdkkkddddddddk.........................",  # 77
-    "...........................kggggggggkkggkkdddddddddk.........................",  # 78
-    "...........................kgggggggggkggkgdddddddddk.........................",  # 79
-    "...........................kgddddddddddddddddddddddk.........................",  # 80
-    "...........................kgkkkkkkkkkkkkkkkkkkkkkdk.........................",  # 81
-    "..............................gggggggggggdddddddd............................",  # 82
-    "..............................gggggggggggdddddddd............................",  # 83
-    "..............................gggggggggggdddddddd............................",  # 84
-    "..............................gggggggggggdddddddd............................",  # 85
-    "..............................gggggggggggdddddddd............................",  # 86
-    "..............................gggggggggggdddddddd............................",  # 87
-    "..............................gggggggggggdddddddd............................",  # 88
-    "..............................gggggggggggdddddddd............................",  # 89
-    "..............................gggggggggggdddddddd............................",  # 90
-    "..............................gggggggggggdddddddd............................",  # 91
-    "..............................gggggggggggdddddddd............................",  # 92
-    "..............................ggggggggggddddddddd............................",  # 93
-    "..............................kkkkkkkkkkkkkkkkkkk............................",  # 94
-    "..............................ddddddddddddddddddd............................",  # 95
+    "......................................................................k......",  # 30
+    "......kk..........................kkkkkkkkkk.........................kdk.....",  # 31
+    ".....kwwk......................kkkgwwwwggdddkkk.......................kdk....",  # 32
+    "....kwwgk....................kkggwwwwwwwggdddddkk.....................kgdk...",  # 33
+    "...kwwwdk..................kkggwwwwwwwwwwggddddddkk...................kgdkk..",  # 34
+    "...kwdddk.................kgggwwwwwwwwwwwgggdddddddk..................kgdkk..",  # 35
+    "...kwwgdk................kgggwwwwwwwwwwwwwgggdddddddk.................kggdk..",  # 36
+    "..kwwggkk................kggwwwwwwwwwwwwwwgggddddddddk................kgggk..",  # 37
+    "..kwwdkkk...............kgggwwwwwwwwwwwwwwggggdddddddgk...............kggkk..",  # 38
+    "..kwdgdkk..............kgggwwwwwwwwwwwwwwwggggdddddddgkk.............kwdddk..",  # 39
+    "..kwwgggk.............kkkggwwwwwwwwwwwwwwggggggdddddddgkk...........kwwgdkk..",  # 40
+    "..kwwggggk..........kkwwwkgwwwwwwwwwwwwwwggggggddddddkkkk..........kwwggdkk..",  # 41
+    "..kwggggggkk....kkkkgwwwwkgwwwwwwwwwwwwwgggggggdddddkggggkkk..kkkkkwgdggdkk..",  # 42
+    "..kgggggdgwgkkkkggwwwwwwwwkwwwwwwwwwwwwwgggggggddddkggggggdgkkggwwggggkgkk...",  # 43
+    "...kgggdggwwwdwwwwdwwwwwwwkwwwwwwwwwwwwggggggggddddkgggggggdggggdggggdkkk....",  # 44
+    "...kggdggggwdwwwwdwwwwwwwwkgwwwwwwwwwwggggggggdddddkgggggggdggggdgggddkkk....",  # 45
+    "....kdggggggdggwwdwwwwwgggkgwwwwwwwwwgggggggggddddkgggggggggdggggdgddkkk.....",  # 46
+    ".....kgggggdgggggdggggggggkgwwwwwwwwgggggggggdddddkgggggggggdggggkgdkkk......",  # 47
+    ".....kdddggdggggdggggggggggkgwwwwwwggggggggggdddddkgggggggggdgdddkgkk........",  # 48
+    "......kkddgdggggdggggggggggkggwwwwggggggggggddddddkdddggggddkgddkkkk.........",  # 49
+    "........kddgkdggdgggggggggkgggwwwgggggggggggddddddkddddddddkgdddkkk..........",  # 50
+    ".........kkkkdddgkggggggggkggggwggggggggggggdddddddkdddddddkgdkkkk...........",  # 51
+    "............kkddgkddddddddkwwwwwwwwwgggggggggggggggkddddddkgdkkk.............",  # 52
+    "..............kkkgkdddddddkwwwwwwwwwwggggggggggggggkddddddkkkkk..............",  # 53
+    "................kkkddddddkgggggggggggggggggdddddddddkddddkkkk................",  # 54
+    "..................kkkkkkkgddgkkkgggdgggdgdddddddkkkdkkkkkkk..................",  # 55
+    ".....................kkkkwgdkkkkdddggggdddddddkkkkkddgkkk....................",  # 56
+    "........................kwgkkkkkkkddgggggggddkkkkkkkdgk......................",  # 57
+    "........................kwgkkkkkkdddggggggddkkkkkkkkdgk......................",  # 58
+    ".......................kwggkkkkbkkkkkgggggkkkkbkkkkkddgk.....................",  # 59
+    ".......................kwggkkkbcbkkkkgggggkkkbcbkkkkddgk.....................",  # 60
+    "......................kwgggkkbcCcbkkkgggggkkbcCcbkkkdddgk....................",  # 61
+    "......................kwgggkbcCwCcbkkgggggkbcCwCcbkkdddgk....................",  # 62
+    "......................kwgggkbcCwCcbkkgggggkkbcCcbkkkdddgk....................",  # 63
+    "......................kwgggkkbcCcbkkkgggggkkkbcbkkgggddgk....................",  # 64
+    "......................kwgggkkkbcbkkdgggggggkkkbkkkgggddgk....................",  # 65
+    "......................kwggggkkkbkkddgggggggkkkkkkggddddgk....................",  # 66
+    "......................kwggggwkkkkdkgggggggggkkkkkddddddgk....................",  # 67
+    ".......................kggggwwkkkkggggggggggdkkkkdddddgk.....................",  # 68
+    ".......................kggggwwwwggggggkkggggggggddddddgk.....................",  # 69
+    "........................kgwwwwggggggdkkkkwgddddddddddgk......................",  # 70
+    ".........................kgwwwggggggdkkkkkgdddddgggdgk.......................",  # 71
+    "..........................kggddddggdkkkkkkgddddgggdgk........................",  # 72
+    "..........................kgdddddggdkkkkkkkgddkkkddgk........................",  # 73
+    "...........................kgdddggdkkkkkkkkgdkkkddgk.........................",  # 74
+    "...........................kggddggdkkkkkkkkkddkkddgk.........................",  # 75
+    "...........................kgggdggdkkkkdkkkgddddddgk.........................",  # 76
+    "...........................kgggggggdkkkdkkkgdddddddk.........................",  # 77
+    "...........................kgwwwggggdkkdkkdddddddddk.........................",  # 78
+    "...........................kggggggggggggdddddddddddk.........................",  # 79
+    "...........................kggggggggggkkkkkkdddddddk.........................",  # 80
+    "...........................kgggggggkkkwwdggdkkdddddk.........................",  # 81
+    "............................kgggkkkwwdwwdggdgdkkddk..........................",  # 82
+    "............................kgkkggdwwdwwdggdgdgdkdk..........................",  # 83
+    "............................kkgdggdwwdwwdggdgdgddkk..........................",  # 84
+    "............................kkgdggdwwdwwdggdgdgddkk..........................",  # 85
+    "............................kkgdggdwwdwwdggdgdgddkk..........................",  # 86
+    "............................kkgkggdwwdwwdggdgdgkkkk..........................",  # 87
+    ".............................kkkggkwwdwwdggkgdkkkk...........................",  # 88
+    ".............................kkkkkkwwkwwkggkgkkkkk...........................",  # 89
+    ".............................kkkkkkkwkkkkkkkkkkkkk...........................",  # 90
+    ".............................kkkkkkkkkkkkkkkkkkkkk...........................",  # 91
+    ".............................kkkkggdwwdggdggdgdkkk...........................",  # 92
+    "..............................kgdggdwwdggdggdgddk............................",  # 93
+    "..............................kgdggdwwdggkggdgddk............................",  # 94
+    "..............................kgkggkkkkkkkkkkgkkk............................",  # 95
     "...............................kwwggggggggdddddddk...........................",  # 96
     "...............................kwggggggggdddddddk............................",  # 97
     "................................kwwgggggddddddgk.............................",  # 98
@@ -120,16 +120,16 @@ SKULL = [
 # down the middle stone, and the ground line running out to both sides.
 LEDGE_Y0 = 104
 LEDGE = [
-    "...........ggggggwggggggggg..ggdddkkkkkkkkkkdddgggggggggggggg..gggggggg......",  # 104
-    ".........gggwwgggggggggggggggggddddkkkkkkkkddddgggggggggwggggggggggggdgg.....",  # 105
-    "........gwwgggggggggdggggggggggggdddddddddddggggggdggggggggggggggggggggk.....",  # 106
-    "........wwwwwwwwwwdd.wwwwwwwwgwwgwwwwwwgwwwgggwwwgggggg.gggggdggdgggggk......",  # 107
-    "........gdddddddddkkkddddddddkgdddddddddddddddddddddddkgddddddkdddddddddk....",  # 108
-    "........gddddddddddkdddddddddkgddddddddkddddddddddddddkgdddddddddddddddkk....",  # 109
-    "..ggd...gddddkdddddddddddddddkgddddddddkdkddddddddddddkgddddddddddddddddk....",  # 110
-    ".gwggdkkddddkkddkkddddkddddddkddddddddkkdkdddddkdddkddkdddddddkkkdddddkk..ggd",  # 111
-    "ddgdddddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdgdd",  # 112
-    "kkdddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddk",  # 113
+    "..............................wwgggkkkkkkkkkkdddgggg.........................",  # 104
+    "..........ggwwwggggggggggggg.ggggdddkkkkkkkddddggggggg.......................",  # 105
+    ".........gwwggggggggwwwgggggggwwwgddddddddddddgggwwggg.gwwwgggggggggggg......",  # 106
+    "........gwwwwgggggggwwwwggggggwwwwggggggggggggggwwwwgggwwwggggggwwwgggggg....",  # 107
+    "........gddddddkddddddddddddkdgddddddddddkdddddddddddkdgdddddddddddggdddd....",  # 108
+    ".......gddddddddkdddddddddddkddgddddddddkdddddggddddddkdgdddddkddddddddddd...",  # 109
+    ".....gdddddggddddkdddddddddddkdgddddddddkkddddddddddddkdgddddddkddddddddddd..",  # 110
+    "...gddddddddddddddkddddddddddkdddddddddkddkddddddddddddkddddddddkkdddddddkkk.",  # 111
+    ".gdddddddkkdddddddddddkkkddddkkdddddkkkddddddddddddddddkkdddkkddddddddkkddddd",  # 112
+    "ddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdd",  # 113
 ]
 
 # The splash: its radius (pixel rows) every 15 degrees from the right, going
@@ -140,18 +140,18 @@ SPLASH_RADII = [38, 41, 37, 36, 39, 35, 37, 40, 36, 38, 42, 37,
 # Spikes where the red flew out: (angle in degrees from the right,
 # clockwise; length in pixel rows past the rim; half width in degrees).
 SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 13, 2.5),
-          (208, 5, 4), (224, 8, 3), (238, 4, 4), (252, 10, 2.5), (266, 5, 3), (281, 12, 2),
+          (208, 5, 4), (224, 8, 3), (238, 4, 4), (252, 6, 2.5), (266, 4, 3), (281, 7, 2),
           (296, 6, 4), (309, 9, 3), (322, 4, 4), (334, 11, 2.5), (348, 6, 3)]
 # Drips running down from the lower lobes: (column, first row, last row);
 # each ends in a round drop.
-DRIPS = [(20, 44, 49), (55, 45, 50), (23, 45, 50)]
+DRIPS = [(20, 44, 50), (55, 45, 50), (23, 45, 48), (59, 44, 46)]
 # Droplets flung past the spikes, solid red, one to three half-block pixels:
 # (column, pixel row, size); larger near the splash, in line with a spike.
 DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
             (31, 12, 2), (33, 9, 1), (50, 13, 2), (53, 10, 1), (60, 19, 3), (64, 16, 1),
             (67, 30, 2), (70, 28, 1), (66, 58, 2), (69, 61, 1), (62, 78, 1)]
 # Embers over the splash, in the rows that scroll away first.
-EMBERS = [(6, 41, LOWER, RED), (7, 35, LOWER, RED), (8, 46, UPPER, LRED), (9, 30, LOWER, RED), (10, 49, UPPER, RED)]
+EMBERS = [(6, 41, LOWER, RED), (7, 35, LOWER, RED), (8, 53, UPPER, LRED), (9, 30, LOWER, RED), (10, 49, UPPER, RED)]
 
 
 INNER = 0.8  # the hot core of the splash, light red, inside the red
@@ -191,7 +191,7 @@ def splash(cv):
         dx, dy = (x - cx) * a, y - cy
         return dy > -26 and math.hypot(dx, dy) < INNER * splash_radius(math.atan2(dy, dx) % (2 * math.pi))
 
-    for row in range(9, 52):
+    for row in range(10, 52):  # the spikes end below the frame's top row
         for column in range(1, 78):
             x = column - 1
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
@@ -217,12 +217,17 @@ def splash(cv):
                     continue
                 break
     for column, first, last in DRIPS:
+        # wide where it leaves the splash, a half column lower down, a
+        # drop at the end (wider than the stream, its bottom rounded off)
         x = column - 1
-        for row in range(first, last):
+        cv.set(x, 2 * first - 2, RED)
+        cv.set(x, 2 * first - 1, RED)
+        for row in range(first + 1, last):
             cv.cell(row, column, RIGHT if column % 2 else LEFT, RED)
+        cv.cells.pop((last, column), None)
         cv.set(x, 2 * last - 2, RED)
         cv.set(x, 2 * last - 1, RED)
-        cv.cells.pop((last, column), None)
+        cv.set(x, 2 * last, RED)
     for column, y, size in DROPLETS:
         x = column - 1
         cv.set(x, y, RED)
@@ -282,6 +287,12 @@ MOUTH = [
      "...rkkkkkkkkkkkkkkkkkr..."),  # 48
 
 ]
+# The gaps between the teeth are half a column: each tooth's last column is
+# its body's tone on the left half and black on the right (column, first
+# row, last row, tone).
+TOOTH_GAPS = [(32, 43, 43, "g"), (35, 43, 44, "g"), (38, 42, 44, "w"), (41, 42, 44, "w"), (44, 42, 44, "g"),
+              (46, 42, 44, "g"), (48, 43, 43, "d"), (36, 47, 47, "g"), (39, 47, 47, "w"), (42, 47, 47, "g"),
+              (45, 47, 47, "g"), (47, 47, 47, "d")]
 MOUTH_GLYPHS = {" ": 0x20, "#": FULL, "^": UPPER, "_": LOWER, "[": LEFT, "]": RIGHT}
 MOUTH_COLOURS = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED}
 
@@ -292,6 +303,12 @@ def mouth(cv):
             if g != ".":
                 cv.cell(MOUTH_ROW + i, MOUTH_COLUMN + j, MOUTH_GLYPHS[g],
                         MOUTH_COLOURS[fgs[j]], MOUTH_COLOURS[bgs[j]])
+
+
+def tooth_gaps(cv):
+    for column, first, last, tone in TOOTH_GAPS:
+        for row in range(first, last + 1):
+            cv.cell(row, column, LEFT, PALETTE[tone], BLACK)
 
 
 def soften(cv, rows, columns):
@@ -438,8 +455,8 @@ def main():
     thin_ridges(cv, range(21, 29), list(range(2, 23)) + list(range(58, 77)))
     round_hollows(cv, range(28, 41), range(26, 53))
     round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
-    soften(cv, range(16, 28), range(24, 54))  # the crown's dome
-    mouth(cv)
+    soften(cv, range(16, 27), range(26, 53))  # the crown's dome
+    tooth_gaps(cv)
     caption(cv)
     for row in range(1, 9):
         for column in range(1, 81):
