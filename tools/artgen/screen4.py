@@ -7,14 +7,22 @@ block and the ground line. Light falls from the upper left. The bone is the
 grey ramp: the crown lit as a dome (a round white highlight, light grey
 round it, the dark grey core shadow curving round the right, a light grey
 rim light inside the right outline), black for outlines and hollows. The
-horns are the same ramp, parted from the skull by black: each tapers from
-its root to a one-pixel point, its ridges bowed across it (a groove, its
-lip lighter), the right one darker as it turns from the light. The eyes are
-the ice ramp (blue, cyan, light cyan, white); the splash is the fire ramp, a
-light red heart in red, the red hard-edged against the black with spikes,
-drips and droplets. The mouth is given cell by cell (MOUTH) so that the
-teeth's edges, the gaps between them and the jaw's sides can be half
-columns.
+horns are the same ramp: crescents tapering from the root to a one-pixel
+point, the root laid over the temple and parted from it by a bowed black
+contour, the tones following the horn's round section (lit from the upper
+left, the right horn a step darker), each ridge drawn as its own curve (a
+groove, its lip lighter). Below the sockets each side has one cheekbone
+plane and one hollow under it; the nasal opening a dark grey rim on its lit
+side, a light inner wall on the other. The eyes are the ice ramp (blue,
+cyan, light cyan, white); the splash is the fire ramp, a light red heart in
+red, the red hard-edged against the black with spikes, drips and droplets.
+The teeth are in the pixel map: the upper row an arch (the middle teeth
+longest and lightest, the gum line dropping to the sides, each tip rounded
+and different), the lower row shorter, a black gap between the rows;
+TOOTH_GAPS turns each tooth's last column into a half column, so the gaps
+between teeth are half a column wide. The block under the skull is three
+slabs of different heights, chipped light on their top edges, cracks at an
+angle, broken off at both ends.
 
 The picture runs from row 6 to 57 (end row 58); the key-wait frame is rows
 9-58, on EGA 16-58: the horn tips stand on row 16 (pixel rows 31-32), so
@@ -77,15 +85,15 @@ SKULL = [
     "......................kwggggwkkkkdkgggggggggkkkkkddddddgk....................",  # 67
     ".......................kggggwwkkkkggggggggggdkkkkdddddgk.....................",  # 68
     ".......................kggggwwwwggggggkkggggggggddddddgk.....................",  # 69
-    "........................kgwwwwggggggdkkkkwgddddddddddgk......................",  # 70
-    ".........................kgwwwggggggdkkkkkgdddddgggdgk.......................",  # 71
+    "........................kgwwwgggggggdkkkkwgddddddddddgk......................",  # 70
+    ".........................kggggggggggdkkkkkgdddddgggdgk.......................",  # 71
     "..........................kggddddggdkkkkkkgddddgggdgk........................",  # 72
-    "..........................kgdddddggdkkkkkkkgddkkkddgk........................",  # 73
-    "...........................kgdddggdkkkkkkkkgdkkkddgk.........................",  # 74
-    "...........................kggddggdkkkkkkkkkddkkddgk.........................",  # 75
+    "..........................kgdddddggdkkkkkkkgdddkkkdgk........................",  # 73
+    "...........................kgdddggdkkkkkkkkgddkkddgk.........................",  # 74
+    "...........................kggddggdkkkkkkkkkddddddgk.........................",  # 75
     "...........................kgggdggdkkkkdkkkgddddddgk.........................",  # 76
     "...........................kgggggggdkkkdkkkgdddddddk.........................",  # 77
-    "...........................kgwwwggggdkkdkkdddddddddk.........................",  # 78
+    "...........................kggggggggdkkdkkdddddddddk.........................",  # 78
     "...........................kggggggggggggdddddddddddk.........................",  # 79
     "...........................kggggggggggkkkkkkdddddddk.........................",  # 80
     "...........................kgggggggkkkwwdggdkkdddddk.........................",  # 81
@@ -113,11 +121,11 @@ SKULL = [
     ".....................................kkkkkkk.................................",  # 103
 ]
 
-# Pixel rows 104-113 (text rows 53-57): a cut block under the skull, three
-# stones of unequal widths, its top lit and chipped at the edge, the skull's
-# shadow on it, its front edge catching the light (less toward the right)
-# and broken in two places, its left end lit, the joints stepping, a crack
-# down the middle stone, and the ground line running out to both sides.
+# Pixel rows 104-113 (text rows 53-57): the block under the skull, three
+# slabs whose tops stand at different heights (the middle one highest, the
+# chin's shadow on it), light chipped along their top edges in short runs,
+# the joints and cracks running at an angle, both ends broken off in a
+# diagonal fracture down to the ground line.
 LEDGE_Y0 = 104
 LEDGE = [
     "..............................wwgggkkkkkkkkkkdddgggg.........................",  # 104
@@ -144,7 +152,7 @@ SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 1
           (296, 6, 4), (309, 9, 3), (322, 4, 4), (334, 11, 2.5), (348, 6, 3)]
 # Drips running down from the lower lobes: (column, first row, last row);
 # each ends in a round drop.
-DRIPS = [(20, 44, 50), (55, 45, 50), (23, 45, 48), (59, 44, 46)]
+DRIPS = [(20, 44, 50), (55, 45, 50), (23, 45, 48), (58, 42, 45)]
 # Droplets flung past the spikes, solid red, one to three half-block pixels:
 # (column, pixel row, size); larger near the splash, in line with a spike.
 DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
@@ -245,65 +253,12 @@ def put_map(cv, rows, y0):
                 cv.cells.pop(((y0 + i) // 2 + 1, x + 1), None)
 
 
-# The mouth, cell by cell (text rows 40-48 from column 28), so that the
-# teeth's edges, the gaps between them and the jaw's sides can be half
-# columns. Per row: the glyphs (" " blank, "#" full, "^" upper half, "_"
-# lower half, "[" left half, "]" right half, "." the pixels as drawn), the
-# foregrounds and the backgrounds (k black, d dark grey, g light grey,
-# w white, r red). The upper teeth hang in an arch: the middle ones longest
-# and lightest, the gum line high over them and dropping to the sides, the
-# outer teeth shorter, narrower and darker as they turn away; every tip
-# different (a pointed canine, a flat incisor, a chipped one, a worn one).
-# The jaw's sides step in by half columns so the cheekbones stand out.
-MOUTH_ROW, MOUTH_COLUMN = 40, 28
-MOUTH = [
-    #  28  32  36  40  44  48  52
-    ("#########################",
-     "kggggggggggggdddddddddddk",
-     "kkkkkkkkkkkkkkkkkkkkkkkkk"),  # 40
-    ("]#####^^__ ___ _^^^#####[",
-     "kgggggggwwkwwgkgddddddddk",
-     "rkkkkkkkkkkkkkkkkkkkkkkkr"),  # 41
-    (".[#^^]#[##[]##[#[]#[_^^[.",
-     ".kgggggdwwgwwgdgdggddddd.",
-     ".gkkkkkkkkkkkkkkkkkkkkkk."),  # 42
-    (".]#]#]#[##[]##[#[]#[#[ [.",
-     ".kgddggdwwgwwgdgdgddddkd.",
-     ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 43
-    (".]# ^ ^ ##[]##[# ^^ ^  [.",
-     ".kgkdkgkwwgwwgdgkgdkdkkd.",
-     ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 44
-    ("..[      ^_ ^^_^      [..",
-     "..kkkkkkkwwkwgggkkkkkkd..",
-     "..gkkkkkkkkkkkkkkkkkkkk.."),  # 45
-    ("..]#][__ ]#[ ]#[ ]# _ [..",
-     "..kgddgdkwgdkwgdkgdkdkd..",
-     "..rkkkkkkkkkkkkkkkkkkkk.."),  # 46
-    ("..]#][]# ^^^ ^^ _]# ][...",
-     "..kgddgdkwgdkwgkdgdkdd...",
-     "..rkkkkkkkkkkkkkkkkkkk..."),  # 47
-    ("...]____#########____[...",
-     "...kgggggggggddddddddk...",
-     "...rkkkkkkkkkkkkkkkkkr..."),  # 48
-
-]
 # The gaps between the teeth are half a column: each tooth's last column is
 # its body's tone on the left half and black on the right (column, first
 # row, last row, tone).
 TOOTH_GAPS = [(32, 43, 43, "g"), (35, 43, 44, "g"), (38, 42, 44, "w"), (41, 42, 44, "w"), (44, 42, 44, "g"),
               (46, 42, 44, "g"), (48, 43, 43, "d"), (36, 47, 47, "g"), (39, 47, 47, "w"), (42, 47, 47, "g"),
               (45, 47, 47, "g"), (47, 47, 47, "d")]
-MOUTH_GLYPHS = {" ": 0x20, "#": FULL, "^": UPPER, "_": LOWER, "[": LEFT, "]": RIGHT}
-MOUTH_COLOURS = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED}
-
-
-def mouth(cv):
-    for i, (glyphs, fgs, bgs) in enumerate(MOUTH):
-        for j, g in enumerate(glyphs):
-            if g != ".":
-                cv.cell(MOUTH_ROW + i, MOUTH_COLUMN + j, MOUTH_GLYPHS[g],
-                        MOUTH_COLOURS[fgs[j]], MOUTH_COLOURS[bgs[j]])
-
 
 def tooth_gaps(cv):
     for column, first, last, tone in TOOTH_GAPS:
