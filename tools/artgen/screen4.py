@@ -260,6 +260,28 @@ TOOTH_GAPS = [(32, 43, 43, "g"), (35, 43, 44, "g"), (38, 42, 44, "w"), (41, 42, 
               (46, 42, 44, "g"), (48, 43, 43, "d"), (36, 47, 47, "g"), (39, 47, 47, "w"), (42, 47, 47, "g"),
               (45, 47, 47, "g"), (47, 47, 47, "d")]
 
+def round_heart(cv, rows, columns):
+    """Where the light red heart's edge steps a whole column from one row
+    to the next, the corner cell of the stair goes half back to red (a side
+    half block), so the heart's edge steps by half columns."""
+    def solid(row, column, tone):
+        return (row, column) not in cv.cells and cv.cell_pixels(row, column) == (tone, tone)
+
+    corners = []
+    for row in rows:
+        for column in columns:
+            if not solid(row, column, LRED):
+                continue
+            for side, glyph in ((-1, RIGHT), (1, LEFT)):
+                if not solid(row, column + side, RED):
+                    continue
+                if solid(row - 1, column, RED) or solid(row + 1, column, RED):
+                    corners.append((row, column, glyph))
+                    break
+    for row, column, glyph in corners:
+        cv.cell(row, column, glyph, LRED, RED)
+
+
 def tooth_gaps(cv):
     for column, first, last, tone in TOOTH_GAPS:
         for row in range(first, last + 1):
@@ -407,6 +429,7 @@ def main():
     put_map(cv, SKULL, SKULL_Y0)
     put_map(cv, LEDGE, LEDGE_Y0)
     thin_outline(cv, range(16, 52), range(2, 77))
+    round_heart(cv, range(18, 52), range(2, 77))
     thin_ridges(cv, range(21, 29), list(range(2, 23)) + list(range(58, 77)))
     round_hollows(cv, range(28, 41), range(26, 53))
     round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
