@@ -46,27 +46,27 @@ SKULL = [
     ".............................................................................",  # 28
     ".............................................................................",  # 29
     "......................................................................k......",  # 30
-    "......kk..........................kkkkkkkkkk.........................kdk.....",  # 31
-    ".....kwwk......................kkkgwwwwggdddkkk.......................kdk....",  # 32
-    "....kwwgk....................kkggwwwwwwwggdddddkk.....................kgdk...",  # 33
-    "...kwwwdk..................kkggwwwwwwwwwwggddddddkk...................kgdkk..",  # 34
-    "...kwdddk.................kgggwwwwwwwwwwwgggdddddddk..................kgdkk..",  # 35
-    "...kwwgdk................kgggwwwwwwwwwwwwwgggdddddddk.................kggdk..",  # 36
-    "..kwwggkk................kggwwwwwwwwwwwwwwgggddddddddk................kgggk..",  # 37
-    "..kwwdkkk...............kgggwwwwwwwwwwwwwwggggdddddddgk...............kggkk..",  # 38
-    "..kwdgdkk..............kgggwwwwwwwwwwwwwwwggggdddddddgkk.............kwdddk..",  # 39
-    "..kwwgggk.............kkkggwwwwwwwwwwwwwwggggggdddddddgkk...........kwwgdkk..",  # 40
-    "..kwwggggk..........kkwwwkgwwwwwwwwwwwwwwggggggddddddkkkk..........kwwggdkk..",  # 41
-    "..kwggggggkk....kkkkgwwwwkgwwwwwwwwwwwwwgggggggdddddkggggkkk..kkkkkwgdggdkk..",  # 42
-    "..kgggggdgwgkkkkggwwwwwwwwkwwwwwwwwwwwwwgggggggddddkggggggdgkkggwwggggkgkk...",  # 43
-    "...kgggdggwwwdwwwwdwwwwwwwkwwwwwwwwwwwwggggggggddddkgggggggdggggdggggdkkk....",  # 44
-    "...kggdggggwdwwwwdwwwwwwwwkgwwwwwwwwwwggggggggdddddkgggggggdggggdgggddkkk....",  # 45
-    "....kdggggggdggwwdwwwwwgggkgwwwwwwwwwgggggggggddddkgggggggggdggggdgddkkk.....",  # 46
-    ".....kgggggdgggggdggggggggkgwwwwwwwwgggggggggdddddkgggggggggdggggkgdkkk......",  # 47
-    ".....kdddggdggggdggggggggggkgwwwwwwggggggggggdddddkgggggggggdgdddkgkk........",  # 48
-    "......kkddgdggggdggggggggggkggwwwwggggggggggddddddkdddggggddkgddkkkk.........",  # 49
-    "........kddgkdggdgggggggggkgggwwwgggggggggggddddddkddddddddkgdddkkk..........",  # 50
-    ".........kkkkdddgkggggggggkggggwggggggggggggdddddddkdddddddkgdkkkk...........",  # 51
+    "..................................kkkkkkkkkk.........................kgk.....",  # 31
+    "......k........................kkkgwwwggddddkkk......................kgdk....",  # 32
+    ".....kwk.....................kkggwwwwwggdgdddddkk....................kgdk....",  # 33
+    "....kwwgk..................kkggwwwwwwwgdgggddddddkk..................kggdk...",  # 34
+    "....kwgdk.................kgggwwwwwwwwgdggggdddddddk.................kggdk...",  # 35
+    "...kwwgdk................kgggwwwwwwwwgggdggggdddddddk.................kggdk..",  # 36
+    "...kwwggdk...............kgggwwwwwwwwgggdggggddddddddk................kggdk..",  # 37
+    "..kwwggddk..............kgggwwwwwwwwwggdggggggdddddddgk...............kwgdk..",  # 38
+    "..kwwgggdk.............kggggwwwwwwwwggggdgggggdddddddgkk.............kwggdk..",  # 39
+    "..kwggggdk............kkkgggwwwwwwwwgggggggggggdddddddgkk...........kwwgddk..",  # 40
+    "..kwwggggdk.........kkwwwkggwwwwwwwggggggggggggddddddkkkk..........kwwggddk..",  # 41
+    "...kwgggggdkk...kkkkgwwwwkgggwwwwwgggggggggggggdddddkggggkkk..kkkkkwgggddk...",  # 42
+    "...kgggggdgwgkkkggwwwwwwwwkggwwwwggggggggggggggddddkggggggdgkkggwwgggggdk....",  # 43
+    "....kggdggwwwdwwwwdwwwwwwwkgggwwgggggggggggggggddddkgggggggdggggdgggggdk.....",  # 44
+    "....kgdggggwdwwwwdwwwwwwwwkgggggggggggggggggggdddddkgggggggdggggdgggddkkk....",  # 45
+    "....kdggggggdggwwdwwwwwgggkgggggggggggggggggggddddkgggggggggdggggdgddkkk.....",  # 46
+    ".....kgggggdgggggdggggggggkggggggggggggggggggdddddkgggggggggdggggkgdkkk......",  # 47
+    ".....kdddggdggggdggggggggggkgggggggggggggggggdddddkgggggggggdgdddkgkk........",  # 48
+    "......kkddgdggggdggggggggggkggggggggggggggggddddddkdddggggddkgddkkkk.........",  # 49
+    "........kddgkdggdgggggggggkgggggggggggggggggddddddkddddddddkgdddkkk..........",  # 50
+    ".........kkkkdddgkggggggggkgggggggggggggggggdddddddkdddddddkgdkkkk...........",  # 51
     "............kkddgkddddddddkwwwwwwwwwgggggggggggggggkddddddkgdkkk.............",  # 52
     "..............kkkgkdddddddkwwwwwwwwwwggggggggggggggkddddddkkkkk..............",  # 53
     "................kkkddddddkgggggggggggggggggdddddddddkddddkkkk................",  # 54
@@ -95,30 +95,30 @@ SKULL = [
     "...........................kgggggggdkkkdkkkgdddddddk.........................",  # 77
     "...........................kggggggggdkkdkkdddddddddk.........................",  # 78
     "...........................kggggggggggggdddddddddddk.........................",  # 79
-    "...........................kggggggggggkkkkkkdddddddk.........................",  # 80
-    "...........................kgggggggkkkwwdggdkkdddddk.........................",  # 81
-    "............................kgggkkkwwdwwdggdgdkkddk..........................",  # 82
-    "............................kgkkggdwwdwwdggdgdgdkdk..........................",  # 83
-    "............................kkgdggdwwdwwdggdgdgddkk..........................",  # 84
-    "............................kkgdggdwwdwwdggdgdgddkk..........................",  # 85
-    "............................kkgdggdwwdwwdggdgdgddkk..........................",  # 86
-    "............................kkgkggdwwdwwdggdgdgkkkk..........................",  # 87
-    ".............................kkkggkwwdwwdggkgdkkkk...........................",  # 88
-    ".............................kkkkkkwwkwwkggkgkkkkk...........................",  # 89
-    ".............................kkkkkkkwkkkkkkkkkkkkk...........................",  # 90
-    ".............................kkkkkkkkkkkkkkkkkkkkk...........................",  # 91
-    ".............................kkkkggdwwdggdggdgdkkk...........................",  # 92
-    "..............................kgdggdwwdggdggdgddk............................",  # 93
-    "..............................kgdggdwwdggkggdgddk............................",  # 94
-    "..............................kgkggkkkkkkkkkkgkkk............................",  # 95
-    "...............................kwwggggggggdddddddk...........................",  # 96
-    "...............................kwggggggggdddddddk............................",  # 97
-    "................................kwwgggggddddddgk.............................",  # 98
-    "................................kwggggggdddddddk.............................",  # 99
-    ".................................kwggggggddddk...............................",  # 100
-    "..................................kgggggdddddk...............................",  # 101
-    "...................................kkggggddkk................................",  # 102
-    ".....................................kkkkkkk.................................",  # 103
+    "...........................kggggggggggkkkkkkdddddddddk........................",  # 80
+    "...........................kwggggggkkkwwdggdkkdddkddk........................",  # 81
+    "...........................kwgkgkkkwwdwwdggdgdkkdkddk........................",  # 82
+    "...........................kwgkkggdwwdwwdggdgdgdkkddk........................",  # 83
+    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 84
+    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 85
+    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 86
+    "...........................kwgkkggdwwdwwdggdgdgkkkddk........................",  # 87
+    "...........................kwgkkggkwwdwwdggkgdkkkkddk........................",  # 88
+    "...........................kwgkkkkkwwkwwkggkgkkkkkddk........................",  # 89
+    "...........................kwgkkkkkkwkkkkkkkkkkkkkddk........................",  # 90
+    "...........................kwgkkkkkkkkkkkkkkkkkkkkddk........................",  # 91
+    "...........................kwgkkkggdwwdggdggdgdkkkddk........................",  # 92
+    "...........................kwgkgdggdwwdggdggdgddkkddk........................",  # 93
+    "...........................kwgkgdggdwwdggkggdgddkkddk........................",  # 94
+    "...........................kwgkkkkkkkkkkkkkkkkkkkkddk........................",  # 95
+    "............................kwgggggggggggggggdddddddk........................",  # 96
+    ".............................kwggggggggggggggddddddk.........................",  # 97
+    "..............................kwgggggggggggggdddddk..........................",  # 98
+    "..............................kwgggwwwwgggddddddddk..........................",  # 99
+    "...............................kwggwwwwwggdddddddk...........................",  # 100
+    "................................kwggwwwgggddddddk............................",  # 101
+    ".................................kggggggggdddddk.............................",  # 102
+    ".................................kggggdddddddddk.............................",  # 103
 ]
 
 # Pixel rows 104-113 (text rows 53-57): the block under the skull, three
@@ -128,7 +128,7 @@ SKULL = [
 # diagonal fracture down to the ground line.
 LEDGE_Y0 = 104
 LEDGE = [
-    "..............................wwgggkkkkkkkkkkdddgggg.........................",  # 104
+    "..............................wwgkkkkkkkkkkkkkkkgggg.........................",  # 104
     "..........ggwwwggggggggggggg.ggggdddkkkkkkkddddggggggg.......................",  # 105
     ".........gwwggggggggwwwgggggggwwwgddddddddddddgggwwggg.gwwwgggggggggggg......",  # 106
     "........gwwwwgggggggwwwwggggggwwwwggggggggggggggwwwwgggwwwggggggwwwgggggg....",  # 107
@@ -433,7 +433,7 @@ def main():
     thin_ridges(cv, range(21, 29), list(range(2, 23)) + list(range(58, 77)))
     round_hollows(cv, range(28, 41), range(26, 53))
     round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
-    soften(cv, range(16, 27), range(26, 53))  # the crown's dome
+    # the crown is stepped by half blocks, no dither seams
     tooth_gaps(cv)
     caption(cv)
     for row in range(1, 9):
