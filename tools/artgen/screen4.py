@@ -71,31 +71,31 @@ SKULL = [
     "..............kkkgkdddddddkwwwwwwwwwwggggggggggggggkddddddkkkkk..............",  # 53
     "................kkkddddddkgggggggggggggggggdddddddddkddddkkkk................",  # 54
     "..................kkkkkkkgddgkkkgggdgggdgdddddddkkkdkkkkkkk..................",  # 55
-    ".....................kkkkwgdkkkkdddggggdddddddkkkkkddgkkk....................",  # 56
-    "........................kwgkkkkkkkddgggggggddkkkkkkkdgk......................",  # 57
-    "........................kwgkkkkkkdddggggggddkkkkkkkkdgk......................",  # 58
-    ".......................kwggkkkkbkkkkkgggggkkkkbkkkkkddgk.....................",  # 59
-    ".......................kwggkkkbcbkkkkgggggkkkbcbkkkkddgk.....................",  # 60
-    "......................kwgggkkbcCcbkkkgggggkkbcCcbkkkdddgk....................",  # 61
-    "......................kwgggkbcCwCcbkkgggggkbcCwCcbkkdddgk....................",  # 62
-    "......................kwgggkbcCwCcbkkgggggkkbcCcbkkkdddgk....................",  # 63
-    "......................kwgggkkbcCcbkkkgggggkkkbcbkkgggddgk....................",  # 64
-    "......................kwgggkkkbcbkkdgggggggkkkbkkkgggddgk....................",  # 65
-    "......................kwggggkkkbkkddgggggggkkkkkkggddddgk....................",  # 66
-    "......................kwggggwkkkkdkgggggggggkkkkkddddddgk....................",  # 67
-    ".......................kggggwwkkkkggggggggggdkkkkdddddgk.....................",  # 68
-    ".......................kggggwwwwggggggkkggggggggddddddgk.....................",  # 69
-    "........................kgwwwgggggggdkkkkwgddddddddddgk......................",  # 70
-    ".........................kggggggggggdkkkkkgdddddgggdgk.......................",  # 71
-    "..........................kggddddggdkkkkkkgddddgggdgk........................",  # 72
-    "..........................kgdddddggdkkkkkkkgdddkkkdgk........................",  # 73
-    "...........................kgdddggdkkkkkkkkgddkkddgk.........................",  # 74
-    "...........................kggddggdkkkkkkkkkddddddgk.........................",  # 75
-    "...........................kgggdggdkkkkdkkkgddddddgk.........................",  # 76
+    ".....................kkkkwgdkkkkdddggggdddddddkkkkkdddkkk....................",  # 56
+    "........................kwgkkkkkkkddgggggggddkkkkkkkddk......................",  # 57
+    "........................kwgkkkkkkdddggggggddkkkkkkkkddk......................",  # 58
+    ".......................kwggkkkkbkkkkkgggggkkkkbkkkkkdddk.....................",  # 59
+    ".......................kwggkkkbcbkkkkgggggkkkbcbkkkkdddk.....................",  # 60
+    "......................kwgggkkbcCcbkkkgggggkkbcCcbkkkddddk....................",  # 61
+    "......................kwgggkbcCwCcbkkgggggkbcCwCcbkkddddk....................",  # 62
+    "......................kwgggkbcCwCcbkkgggggkkbcCcbkkkddddk....................",  # 63
+    "......................kwgggkkbcCcbkkkgggggkkkbcbkkgggdddk....................",  # 64
+    "......................kwgggkkkbcbkkdgggggggkkkbkkkgggdddk....................",  # 65
+    "......................kwggggkkkbkkddgggggggkkkkkkggdddddk....................",  # 66
+    "......................kwggggwkkkkdkgggggggggkkkkkdddddddk....................",  # 67
+    ".......................kggggwwkkkkggggggggggdkkkkddddddk.....................",  # 68
+    ".......................kggggwwwwggggggkkggggggggdddddddk.....................",  # 69
+    "........................kgwwwgggggggdkkkkwgdddddddddddk......................",  # 70
+    ".........................kggggggggggdkkkkkgdddddgggddk.......................",  # 71
+    "..........................kggddddggdkkkkkkgddddgggddk........................",  # 72
+    "..........................kgdddddggdkkkkkkkgddddddddk........................",  # 73
+    "...........................kgdddggdkkkkkkkkgdddddddk.........................",  # 74
+    "...........................kggddggdkkkkkkkkkdddddddk.........................",  # 75
+    "...........................kgggdggdkkkkdkkkgdddddddk.........................",  # 76
     "...........................kgggggggdkkkdkkkgdddddddk.........................",  # 77
     "...........................kggggggggdkkdkkdddddddddk.........................",  # 78
     "...........................kggggggggggggdddddddddddk.........................",  # 79
-    "...........................kggggggggggkkkkkkdddddddddk........................",  # 80
+    "...........................kggggggggggkkkkkkddddddddk.........................",  # 80
     "...........................kwggggggkkkwwdggdkkdddkddk........................",  # 81
     "...........................kwgkgkkkwwdwwdggdgdkkdkddk........................",  # 82
     "...........................kwgkkggdwwdwwdggdgdgdkkddk........................",  # 83
@@ -132,11 +132,11 @@ LEDGE = [
     "..........ggwwwggggggggggggg.ggggdddkkkkkkkddddggggggg.......................",  # 105
     ".........gwwggggggggwwwgggggggwwwgddddddddddddgggwwggg.gwwwgggggggggggg......",  # 106
     "........gwwwwgggggggwwwwggggggwwwwggggggggggggggwwwwgggwwwggggggwwwgggggg....",  # 107
-    "........gddddddkddddddddddddkdgddddddddddkdddddddddddkdgdddddddddddggdddd....",  # 108
-    ".......gddddddddkdddddddddddkddgddddddddkdddddggddddddkdgdddddkddddddddddd...",  # 109
-    ".....gdddddggddddkdddddddddddkdgddddddddkkddddddddddddkdgddddddkddddddddddd..",  # 110
-    "...gddddddddddddddkddddddddddkdddddddddkddkddddddddddddkddddddddkkdddddddkkk.",  # 111
-    ".gdddddddkkdddddddddddkkkddddkkdddddkkkddddddddddddddddkkdddkkddddddddkkddddd",  # 112
+    ".......gdddddddkdddddddddddddkgddddddddddkdddddddddddkkgdddddddddddddddddd...",  # 108
+    "......gdddddddddkddddddddddddkgdddddddddkdddddddddddddkdddddddddkddddddddd...",  # 109
+    ".....gdddddddddddkdddddddddddkddddddddddkkddddddddddddkkdddddddkddddddddddd..",  # 110
+    "...ggdddddddddddddkddddddddddkdddddddddkddkddddddddddddkddddddkddddddddddddd.",  # 111
+    ".ggddddddkkdddddddddddkkkddddkddddddkkkddddddddddddddddkkdddkkddddddddkkddddd",  # 112
     "ddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdd",  # 113
 ]
 
@@ -150,9 +150,11 @@ SPLASH_RADII = [38, 41, 37, 36, 39, 35, 37, 40, 36, 38, 42, 37,
 SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 13, 2.5),
           (208, 5, 4), (224, 8, 3), (238, 4, 4), (252, 6, 2.5), (266, 4, 3), (281, 7, 2),
           (296, 6, 4), (309, 9, 3), (322, 4, 4), (334, 11, 2.5), (348, 6, 3)]
-# Drips running down from the lower lobes: (column, first row, last row);
-# each ends in a round drop.
-DRIPS = [(20, 44, 50), (55, 45, 50), (23, 45, 48), (58, 42, 45)]
+# Drips running down from the lower lobes, drawn cell by cell from their
+# first row: F a full cell, L / R the left / right half of it, W two full
+# cells (it and the next), V the top half, U the top halves of it and the
+# next. Each is its own width and swells where it ends.
+DRIPS = [(20, 44, "FFRRFWU"), (55, 45, "WFLLLFFV"), (23, 45, "FLFV"), (58, 42, "FRFV")]
 # Droplets flung past the spikes, solid red, one to three half-block pixels:
 # (column, pixel row, size); larger near the splash, in line with a spike.
 DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
@@ -162,7 +164,19 @@ DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22,
 EMBERS = [(6, 41, LOWER, RED), (7, 35, LOWER, RED), (8, 53, UPPER, LRED), (9, 30, LOWER, RED), (10, 49, UPPER, RED)]
 
 
-INNER = 0.8  # the hot core of the splash, light red, inside the red
+# The hot core of the splash, light red inside the red: its own radius
+# (pixel rows) every 15 degrees, as SPLASH_RADII, so it bulges in lobes
+# where the blood splashed thickest and falls back between them.
+HEART_RADII = [33, 26, 30, 22, 26, 24, 22, 25, 21, 27, 32, 26,
+               35, 27, 31, 36, 25, 30, 34, 26, 28, 24, 33, 28]
+
+
+def heart_radius(angle):
+    step = 2 * math.pi / len(HEART_RADII)
+    i = int(angle // step) % len(HEART_RADII)
+    f = (angle - i * step) / step
+    a, b = HEART_RADII[i], HEART_RADII[(i + 1) % len(HEART_RADII)]
+    return a + (b - a) * (3 * f * f - 2 * f * f * f)
 
 
 def splash_radius(angle):
@@ -197,15 +211,15 @@ def splash(cv):
     def heart(x, y):
         # Only beside the skull: over the crown it would show as a sliver.
         dx, dy = (x - cx) * a, y - cy
-        return dy > -26 and math.hypot(dx, dy) < INNER * splash_radius(math.atan2(dy, dx) % (2 * math.pi))
+        return dy > -26 and math.hypot(dx, dy) < heart_radius(math.atan2(dy, dx) % (2 * math.pi))
 
     for row in range(10, 52):  # the spikes end below the frame's top row
         for column in range(1, 78):
             x = column - 1
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
             distance = math.hypot(dx, dy)
-            radius = splash_radius(math.atan2(dy, dx) % (2 * math.pi))
-            if distance - radius * INNER < -2 and dy > -25:
+            radius = heart_radius(math.atan2(dy, dx) % (2 * math.pi))
+            if distance - radius < -2 and dy > -25:
                 cv.set(x, 2 * row - 2, LRED)
                 cv.set(x, 2 * row - 1, LRED)
                 continue
@@ -224,18 +238,18 @@ def splash(cv):
                 else:
                     continue
                 break
-    for column, first, last in DRIPS:
-        # wide where it leaves the splash, a half column lower down, a
-        # drop at the end (wider than the stream, its bottom rounded off)
-        x = column - 1
-        cv.set(x, 2 * first - 2, RED)
-        cv.set(x, 2 * first - 1, RED)
-        for row in range(first + 1, last):
-            cv.cell(row, column, RIGHT if column % 2 else LEFT, RED)
-        cv.cells.pop((last, column), None)
-        cv.set(x, 2 * last - 2, RED)
-        cv.set(x, 2 * last - 1, RED)
-        cv.set(x, 2 * last, RED)
+    for column, first, cells in DRIPS:
+        for row, code in enumerate(cells, first):
+            for c in ((column, column + 1) if code in "WU" else (column,)):
+                cv.cells.pop((row, c), None)
+                if code in "FW":
+                    cv.set(c - 1, 2 * row - 2, RED)
+                    cv.set(c - 1, 2 * row - 1, RED)
+                elif code in "VU":
+                    cv.set(c - 1, 2 * row - 2, RED)
+                    cv.set(c - 1, 2 * row - 1, BLACK)
+                else:
+                    cv.cell(row, c, LEFT if code == "L" else RIGHT, RED)
     for column, y, size in DROPLETS:
         x = column - 1
         cv.set(x, y, RED)
@@ -280,6 +294,32 @@ def round_heart(cv, rows, columns):
                     break
     for row, column, glyph in corners:
         cv.cell(row, column, glyph, LRED, RED)
+
+
+def round_stair(cv, rows, columns, inner, outer):
+    """The same for any two tones of the bone (the crown's highlight in the
+    light grey, the light grey in the dark grey): the stair's corner cells
+    become side halves. A bright tone cannot be a background, so the
+    darker half is then the foreground, drawn on the other side."""
+    def solid(row, column, tone):
+        return (row, column) not in cv.cells and cv.cell_pixels(row, column) == (tone, tone)
+
+    corners = []
+    for row in rows:
+        for column in columns:
+            if not solid(row, column, inner):
+                continue
+            for side, glyph in ((-1, RIGHT), (1, LEFT)):
+                if not solid(row, column + side, outer):
+                    continue
+                if solid(row - 1, column, outer) or solid(row + 1, column, outer):
+                    corners.append((row, column, glyph))
+                    break
+    for row, column, glyph in corners:
+        if outer < 8:
+            cv.cell(row, column, glyph, inner, outer)
+        else:
+            cv.cell(row, column, LEFT if glyph == RIGHT else RIGHT, outer, inner)
 
 
 def tooth_gaps(cv):
@@ -433,7 +473,9 @@ def main():
     thin_ridges(cv, range(21, 29), list(range(2, 23)) + list(range(58, 77)))
     round_hollows(cv, range(28, 41), range(26, 53))
     round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
-    # the crown is stepped by half blocks, no dither seams
+    # the crown's light stepped by half columns, no dither seams
+    round_stair(cv, range(16, 24), range(27, 40), WHITE, LGREY)
+    round_stair(cv, range(16, 27), range(38, 53), LGREY, DGREY)
     tooth_gaps(cv)
     caption(cv)
     for row in range(1, 9):
