@@ -4,9 +4,10 @@ on a block of stone.
 Drawn by hand as pixel maps (80 columns, two pixels per text row): SKULL holds
 the horns and the skull, one letter per half-block pixel, LEDGE the stone
 block and the ground line. Light falls from the upper left. The bone is the
-grey ramp: the crown lit as a dome (a round white highlight, light grey
-round it, the dark grey core shadow curving round the right, a light grey
-rim light inside the right outline), black for outlines and hollows. The
+grey ramp: the crown lit as a dome (a small white highlight on its upper
+left, light grey round it, the dark grey core shadow curving round the
+right, the light's edges stepped by half columns, a short suture and a
+temporal ridge as form lines), black for outlines and hollows. The
 horns are the same ramp: crescents tapering from the root to a one-pixel
 point, the root laid over the temple and parted from it by a bowed black
 contour, the tones following the horn's round section (lit from the upper
@@ -18,7 +19,10 @@ cyan, light cyan, white); the splash is the fire ramp, a light red heart in
 red, the red hard-edged against the black with spikes, drips and droplets.
 The teeth are in the pixel map: the upper row an arch (the middle teeth
 longest and lightest, the gum line dropping to the sides, each tip rounded
-and different), the lower row shorter, a black gap between the rows;
+and different), the lower row shorter, a black gap between the rows; the
+jaw round them (rami down from the cheekbones, lit edge on the left, dark
+grey on the right, the angles stepping in to a square chin that sits on
+the stone over its contact shadow);
 TOOTH_GAPS turns each tooth's last column into a half column, so the gaps
 between teeth are half a column wide. The block under the skull is three
 slabs of different heights, chipped light on their top edges, cracks at an
@@ -47,26 +51,26 @@ SKULL = [
     ".............................................................................",  # 29
     "......................................................................k......",  # 30
     "..................................kkkkkkkkkk.........................kgk.....",  # 31
-    "......k........................kkkgwwwggddddkkk......................kgdk....",  # 32
-    ".....kwk.....................kkggwwwwwggdgdddddkk....................kgdk....",  # 33
-    "....kwwgk..................kkggwwwwwwwgdgggddddddkk..................kggdk...",  # 34
-    "....kwgdk.................kgggwwwwwwwwgdggggdddddddk.................kggdk...",  # 35
-    "...kwwgdk................kgggwwwwwwwwgggdggggdddddddk.................kggdk..",  # 36
-    "...kwwggdk...............kgggwwwwwwwwgggdggggddddddddk................kggdk..",  # 37
-    "..kwwggddk..............kgggwwwwwwwwwggdggggggdddddddgk...............kwgdk..",  # 38
-    "..kwwgggdk.............kggggwwwwwwwwggggdgggggdddddddgkk.............kwggdk..",  # 39
+    "......k........................kkkgwwwgggdddkkk......................kgdk....",  # 32
+    ".....kwk.....................kkggwwwwwggggdddddkk....................kgdk....",  # 33
+    "....kwwgk..................kkggwwwwwwwgggggddddddkk..................kggdk...",  # 34
+    "....kwgdk.................kgggwwwwwwwwggggggdddddddk.................kggdk...",  # 35
+    "...kwwgdk................kgggwwwwwwwwggggggggdddddddk.................kggdk..",  # 36
+    "...kwwggdk...............kgggwwwwwwwwggggggggddddddddk................kggdk..",  # 37
+    "..kwwggddk..............kgggwwwwwwwwwgggggggggdddddddgk...............kwgdk..",  # 38
+    "..kwwgggdk.............kggggwwwwwwwwggggggggggdddddddgkk.............kwggdk..",  # 39
     "..kwggggdk............kkkgggwwwwwwwwgggggggggggdddddddgkk...........kwwgddk..",  # 40
     "..kwwggggdk.........kkwwwkggwwwwwwwggggggggggggddddddkkkk..........kwwggddk..",  # 41
     "...kwgggggdkk...kkkkgwwwwkgggwwwwwgggggggggggggdddddkggggkkk..kkkkkwgggddk...",  # 42
     "...kgggggdgwgkkkggwwwwwwwwkggwwwwggggggggggggggddddkggggggdgkkggwwgggggdk....",  # 43
-    "....kggdggwwwdwwwwdwwwwwwwkgggwwgggggggggggggggddddkgggggggdggggdgggggdk.....",  # 44
-    "....kgdggggwdwwwwdwwwwwwwwkgggggggggggggggggggdddddkgggggggdggggdgggddkkk....",  # 45
-    "....kdggggggdggwwdwwwwwgggkgggggggggggggggggggddddkgggggggggdggggdgddkkk.....",  # 46
-    ".....kgggggdgggggdggggggggkggggggggggggggggggdddddkgggggggggdggggkgdkkk......",  # 47
-    ".....kdddggdggggdggggggggggkgggggggggggggggggdddddkgggggggggdgdddkgkk........",  # 48
-    "......kkddgdggggdggggggggggkggggggggggggggggddddddkdddggggddkgddkkkk.........",  # 49
-    "........kddgkdggdgggggggggkgggggggggggggggggddddddkddddddddkgdddkkk..........",  # 50
-    ".........kkkkdddgkggggggggkgggggggggggggggggdddddddkdddddddkgdkkkk...........",  # 51
+    "....kggdggwwwdwwwwdwwwwwwwkdggwwgggggggggggggggddddkgggggggdggggdgggggdk.....",  # 44
+    "....kgdggggwdwwwwdwwwwwwwwkgdgggggggggggggggggdddddkgggggggdggggdgggddkkk....",  # 45
+    "....kdggggggdggwwdwwwwwgggkgdgggggggggggggggggddddkgggggggggdggggdgddkkk.....",  # 46
+    ".....kgggggdgggggdggggggggkggdgggggggggggggggdddddkgggggggggdggggkgdkkk......",  # 47
+    ".....kdddggdggggdggggggggggkgdgggggggggggggggdddddkgggggggggdgdddkgkk........",  # 48
+    "......kkddgdggggdggggggggggkggdgggggggggggggddddddkdddggggddkgddkkkk.........",  # 49
+    "........kddgkdggdgggggggggkgggdgggggggggggggddddddkddddddddkgdddkkk..........",  # 50
+    ".........kkkkdddgkggggggggkggggdggggggggggggdddddddkdddddddkgdkkkk...........",  # 51
     "............kkddgkddddddddkwwwwwwwwwgggggggggggggggkddddddkgdkkk.............",  # 52
     "..............kkkgkdddddddkwwwwwwwwwwggggggggggggggkddddddkkkkk..............",  # 53
     "................kkkddddddkgggggggggggggggggdddddddddkddddkkkk................",  # 54
@@ -328,42 +332,6 @@ def tooth_gaps(cv):
             cv.cell(row, column, LEFT, PALETTE[tone], BLACK)
 
 
-def soften(cv, rows, columns):
-    """Where the light's boundary on the bone steps sideways from one text
-    row to the next, the treads of the stair take a medium shade of the two
-    tones, so a curved boundary is dithered in short runs along its steps
-    rather than stepping hard; boundaries that run straight across or down
-    stay hard."""
-    darker = {WHITE: LGREY, LGREY: DGREY}
-
-    def solid(row, column):
-        top, bottom = cv.cell_pixels(row, column)
-        if top == bottom and (row, column) not in cv.cells:
-            return top
-        return None
-
-    treads = []
-    for row in rows:
-        for column in columns:
-            tone = solid(row, column)
-            if tone not in darker:
-                continue
-            dark = darker[tone]
-            for other in (row - 1, row + 1):
-                if solid(other, column) != dark:
-                    continue
-                # a tread: the boundary in this row lies a little to one side
-                near = [solid(row, column + d) for d in (-3, -2, -1, 1, 2, 3)]
-                if dark in near:
-                    treads.append((row, column, tone, dark))
-                    break
-    for row, column, tone, dark in treads:
-        if tone == WHITE:
-            cv.cell(row, column, MEDIUM, WHITE, LGREY)
-        else:
-            cv.cell(row, column, MEDIUM, DGREY, LGREY)
-
-
 def thin_outline(cv, rows, columns):
     """A whole black cell of outline between the red and the bone is a
     column wide, twice as thick as the outline across the top: where the
@@ -456,6 +424,17 @@ def round_tips(cv, rows, columns):
                 cv.cell(row, column, LEFT, tone, BLACK)
 
 
+# A short suture down the crown, right of the highlight: half columns of
+# dark grey on the light grey, zigzagging (row, column, half).
+SUTURE = [(17, 40, LEFT), (18, 40, RIGHT), (19, 41, LEFT), (20, 40, RIGHT), (21, 40, LEFT)]
+
+
+def suture(cv):
+    for row, column, half in SUTURE:
+        if cv.cell_pixels(row, column) == (LGREY, LGREY):
+            cv.cell(row, column, half, DGREY, LGREY)
+
+
 def caption(cv):
     # The tag on the black left of the jaw, over the stone.
     for column in range(1, 32):
@@ -476,6 +455,7 @@ def main():
     # the crown's light stepped by half columns, no dither seams
     round_stair(cv, range(16, 24), range(27, 40), WHITE, LGREY)
     round_stair(cv, range(16, 27), range(38, 53), LGREY, DGREY)
+    suture(cv)
     tooth_gaps(cv)
     caption(cv)
     for row in range(1, 9):
