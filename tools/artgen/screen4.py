@@ -435,6 +435,17 @@ def suture(cv):
             cv.cell(row, column, half, DGREY, LGREY)
 
 
+def jaw_edge(cv):
+    """The left ramus's lit edge is half a column: the outline's cell goes
+    white on its right half, the white pixel column beside it light grey,
+    so the edge reads as a fine line of light, not a stripe."""
+    for row in range(42, 49):
+        if cv.cell_pixels(row, 28) == (BLACK, BLACK) and cv.cell_pixels(row, 29) == (WHITE, WHITE):
+            cv.cell(row, 28, RIGHT, WHITE, BLACK)
+            cv.set(28, 2 * row - 2, LGREY)
+            cv.set(28, 2 * row - 1, LGREY)
+
+
 def caption(cv):
     # The tag on the black left of the jaw, over the stone.
     for column in range(1, 32):
@@ -456,6 +467,7 @@ def main():
     round_stair(cv, range(16, 24), range(27, 40), WHITE, LGREY)
     round_stair(cv, range(16, 27), range(38, 53), LGREY, DGREY)
     suture(cv)
+    jaw_edge(cv)
     tooth_gaps(cv)
     caption(cv)
     for row in range(1, 9):
