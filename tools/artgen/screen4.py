@@ -78,14 +78,14 @@ SKULL = [
     ".....................kkkkwgdkkkkdddggggdddddddkkkkkdddkkk....................",  # 56
     "........................kwgkkkkkkkddgggggggddkkkkkkkddk......................",  # 57
     "........................kwgkkkkkkdddggggggddkkkkkkkkddk......................",  # 58
-    ".......................kwggkkkkbkkkkkgggggkkkkbkkkkkdddk.....................",  # 59
-    ".......................kwggkkkbcbkkkkgggggkkkbcbkkkkdddk.....................",  # 60
-    "......................kwgggkkbcCcbkkkgggggkkbcCcbkkkddddk....................",  # 61
-    "......................kwgggkbcCwCcbkkgggggkbcCwCcbkkddddk....................",  # 62
-    "......................kwgggkbcCwCcbkkgggggkkbcCcbkkkddddk....................",  # 63
-    "......................kwgggkkbcCcbkkkgggggkkkbcbkkgggdddk....................",  # 64
-    "......................kwgggkkkbcbkkdgggggggkkkbkkkgggdddk....................",  # 65
-    "......................kwggggkkkbkkddgggggggkkkkkkggdddddk....................",  # 66
+    ".......................kwggkkkkbbkkkkgggggkkkbkkkkkkdddk.....................",  # 59
+    ".......................kwggkkbccCbkkkgggggkkbccbkkkkdddk.....................",  # 60
+    "......................kwgggkbcCCCCbkkgggggkbcCCcbkkkddddk....................",  # 61
+    "......................kwgggkbcCwCccbkgggggkbCwCccbkkddddk....................",  # 62
+    "......................kwgggkbccwccbkkgggggkkbCcbbkkkddddk....................",  # 63
+    "......................kwgggkkbbccbkkkgggggkkkbbkkkgggdddk....................",  # 64
+    "......................kwgggkkkkbbkkdgggggggkkkkkkkgggdddk....................",  # 65
+    "......................kwggggkkkkkkddgggggggkkkkkkggdddddk....................",  # 66
     "......................kwggggwkkkkdkgggggggggkkkkkdddddddk....................",  # 67
     ".......................kggggwwkkkkggggggggggdkkkkddddddk.....................",  # 68
     ".......................kggggwwwwggggggkkggggggggdddddddk.....................",  # 69
