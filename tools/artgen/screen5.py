@@ -9,20 +9,23 @@ serpent and the pool all stand in the rows that stay. Rows 1-9 stay empty:
 the first record only clears and moves to row 10.
 
 Drawn by hand, in the scene's order: the guard, pommel, serpent's head and
-the pool's edge are pixel maps below (one letter a colour); the blade is a
-row-by-row table of its half-width in half columns, so each step of its
-taper is a side half block; its planes are the chrome ramp with a reflected
-horizon. Three ramps: chrome (black, dark grey, light grey, white) for the
+the pool's edge are pixel maps below (one letter a colour); the blade is
+one straight taper whose edges step out half a column in turn (side half
+blocks), its faces shaded across and not along, three runs of blood of
+their own lengths on it. Three ramps: chrome (black, dark grey, light grey, white) for the
 steel, blood (black, red, light red, yellow) for the blood and the stone,
 foliage (black, green, light green, yellow) for the serpent. Light comes
 from the upper left.
 
 The outer ripple on the blood runs off both sides of the screen: it writes
-column 80 on rows 93, 94, 97 and 98 and the lines go on after the wrap,
-which the records need."""
+column 80 on rows 89, 90 and 94 and the lines go on after the wrap, which
+the records need (row 91 starts with a cursor move, not spaces).
+
+The serpent is drawn as pixel maps in screen5_serpent.py, with side half
+blocks placed by hand on its edges (SERPENT_EDGES)."""
 
 from canvas import *
-from shapes import bezier, tube
+from screen5_serpent import BACK, BACK_XY, FRONT, FRONT_XY, TAIL, TAIL_XY
 
 ROWS = 100
 CENTRE_H = 80  # the sword's axis in half columns: between columns 40 and 41
@@ -56,62 +59,98 @@ def half_cell(left, right):
 
 # --- the blade -----------------------------------------------------------
 
-# Half-width of the blade in half columns, row by row from the point (row 10)
-# to the guard (row 59): a quick point, then edges all but parallel.
-WIDTH = [1, 1, 2, 3, 4, 5, 6, 7] + [8] * 21 + [9] * 21
-BLADE_TOP = 10
-HORIZON_L, HORIZON_R = 54, 55  # rows where each flat's reflection turns to ground
-# Blood run down the lit flat beside the ridge: rows it covers, and where
-# it swells into a bead two half columns wide.
-RUN = range(15, 60)
-BEADS = {24, 34, 35, 46, 47, 48, 57, 58, 59}
+BLADE_TOP, BLADE_BOTTOM = 10, 59
+# The point: half-width in half columns for its first eight rows.
+POINT = [1, 1, 2, 3, 4, 5, 6, 7]
+# Below the point the blade widens in one straight taper to the guard, its
+# left and right edges stepping out half a column in turn every nine rows or
+# so, each step a side half block: rows where each side steps.
+STEP_L, STEP_R = (27, 45), (36, 53)
 
 
-def flat_level(row, lit):
-    """The chrome ramp level (0 black .. 3 white) of a flat of the blade: the
-    sky brightening down to the horizon, then the dark ground."""
-    horizon = HORIZON_L if lit else HORIZON_R
-    if row < horizon:
-        t = (row - BLADE_TOP) / (horizon - BLADE_TOP)
-        return 2.0 + 1.0 * t if lit else 1.0 + 1.1 * t
-    t = (row - horizon) / 5.0
-    return 1.0 + 1.2 * t if lit else 1.0 + 0.7 * t
+def blade_edges(row):
+    """The first and last half column of the blade at a row."""
+    k = row - BLADE_TOP
+    if k < len(POINT):
+        return CENTRE_H - POINT[k], CENTRE_H + POINT[k] - 1
+    left = 7 + sum(row >= r for r in STEP_L)
+    right = 7 + sum(row >= r for r in STEP_R)
+    return CENTRE_H - left, CENTRE_H + right - 1
+
+
+# The faces shaded across, the same all down the blade: the lit face from its
+# white edge through the shades of white on light grey to the ridge; a line
+# of shadow under the ridge; the shaded face from light grey down to dark
+# grey at its edge. Keyed by the column's distance from the ridge (the ridge
+# runs between columns 40 and 41).
+LIT_FACE = {1: (LIGHT, WHITE, LGREY), 2: (MEDIUM, WHITE, LGREY), 3: (DARK, WHITE, LGREY)}
+SHADED_FACE = {1: (LEFT, DGREY, LGREY), 2: (LIGHT, DGREY, LGREY), 3: (MEDIUM, DGREY, LGREY),
+               4: (DARK, DGREY, LGREY)}
+# The sky's reflection: a band two rows deep crossing both faces, falling a
+# row a column from left to right, where each face is a step lighter.
+SKY_ROW, SKY_DEPTH = 41, 0
+LIT_SKY = {1: (MEDIUM, WHITE, LGREY), 2: (DARK, WHITE, LGREY), 3: (FULL, WHITE, BLACK)}
+SHADED_SKY = {1: (LEFT, DGREY, LGREY), 2: (0x20, LGREY, LGREY), 3: (LIGHT, DGREY, LGREY),
+              4: (MEDIUM, DGREY, LGREY)}
+
+
+def blade_cell(row, column, first, last):
+    left_half, right_half = 2 * column - 2, 2 * column - 1
+    a, b = first <= left_half <= last, first <= right_half <= last
+    if not (a or b):
+        return None
+    if not a:
+        return (RIGHT, WHITE, BLACK)  # the lit edge, half a column
+    if not b:
+        return (LEFT, DGREY, BLACK)  # the shaded edge
+    if left_half == first:
+        return (FULL, WHITE, BLACK)
+    sky = 0 <= row - (SKY_ROW + column - 36) < SKY_DEPTH
+    if column <= 40:
+        return (LIT_SKY if sky else LIT_FACE).get(41 - column, (FULL, WHITE, BLACK))
+    if right_half == last and column > 44:
+        return (LEFT, DGREY, BLACK)
+    return (SHADED_SKY if sky else SHADED_FACE).get(column - 40, (FULL, DGREY, BLACK))
+
+
+# The blood, three runs of their own lengths from under the point toward the
+# guard, each thickening as it comes down, a light-red edge on its lit side
+# and a bead at its foot; the longest spills over the guard. Cells by hand:
+# (row, column, char, fore, back).
+def run_cells():
+    cells = []
+    # The long run beside the ridge: a thread, then a column, then a column
+    # and a half lit on its left, into the guard.
+    for row in range(22, 34):
+        cells.append((row, 40, RIGHT, RED, LGREY))
+    for row in range(34, 47):
+        cells.append((row, 40, 0x20, RED, RED))
+    for row in range(47, 60):
+        cells += [(row, 39, RIGHT, LRED, LGREY), (row, 40, 0x20, RED, RED)]
+    # A short one down the lit face, ending in a bead.
+    for row in range(29, 35):
+        cells.append((row, 38, RIGHT, RED, LGREY))
+    for row in range(35, 39):
+        cells.append((row, 38, LEFT, LRED, RED))
+    cells += [(39, 37, LEFT, WHITE, RED), (39, 38, 0x20, RED, RED), (40, 38, UPPER, RED, LGREY)]
+    # One down the shaded face, longer, its bead just above the last step.
+    for row in range(36, 44):
+        cells.append((row, 43, LEFT, DGREY, RED))
+    for row in range(44, 50):
+        cells.append((row, 43, LEFT, LRED, RED))
+    cells += [(50, 43, 0x20, RED, RED), (50, 44, LEFT, RED, LGREY), (51, 43, UPPER, RED, LGREY)]
+    return cells
 
 
 def blade(cv):
-    for k, hw in enumerate(WIDTH):
-        row = BLADE_TOP + k
-        spans = {}
-        for i in range(2 * hw):
-            h = CENTRE_H - hw + i
-            if i == 0:
-                spans[h] = WHITE  # the lit edge
-            elif i == 2 * hw - 1 and hw > 1:
-                spans[h] = LGREY  # light thrown back on the shaded edge
-            elif i == hw - 1:
-                spans[h] = WHITE  # the ridge's lit face
-            elif i == hw:
-                spans[h] = DGREY  # and its shadow
-            elif i < hw:
-                spans[h] = flat_level(row, True)
-            else:
-                spans[h] = flat_level(row, False)
-        if row in RUN:
-            spans[CENTRE_H - 2] = RED
-            if row in BEADS:
-                spans[CENTRE_H - 3] = RED
-        for column in range(1, COLUMNS + 1):
-            a, b = spans.get(2 * column - 2), spans.get(2 * column - 1)
-            if a is None and b is None:
-                continue
-            if isinstance(a, float) and isinstance(b, float):
-                cv.cell(row, column, *tone_cell((a + b) / 2, CHROME))
-                continue
-            solid = lambda v: BLACK if v is None else CHROME[int(round(v))] if isinstance(v, float) else v
-            cv.cell(row, column, *half_cell(solid(a), solid(b)))
-
-
-CHROME = [BLACK, DGREY, LGREY, WHITE]
+    for row in range(BLADE_TOP, BLADE_BOTTOM + 1):
+        first, last = blade_edges(row)
+        for column in range(first // 2 + 1, last // 2 + 2):
+            cell = blade_cell(row, column, first, last)
+            if cell:
+                cv.cell(row, column, *cell)
+    for cell in run_cells():
+        cv.cell(*cell)
 
 
 # --- the guard, grip and pommel -------------------------------------------
@@ -121,17 +160,17 @@ CHROME = [BLACK, DGREY, LGREY, WHITE]
 # toward the point, a glint along the left arm. Columns 29-52, from pixel
 # row 118 (text row 60).
 GUARD = [
-    "..w...kwwwwwggggdk...g..",
-    ".wwg..kwggggggdddk..ggd.",
-    ".wgd..kwggggggdddk..gdd.",
-    "kwgdwwwwwwwwgggggggggddk",
-    "kgggggwwwwwggggggggggddk",
-    "kdgggggggggggggddddggddk",
-    ".kdddddggggggdddddddddk.",
-    "..kkkkddddddddddddkkkk..",
-    ".......kkwgggddkk.......",
-    "........kwgggddk........",
-    "........kkkkkkkk........",
+    ".wg...kwwwrrggggdk...gd.",
+    "wwgd..kwggorgggddk..gddk",
+    "wggd.kwwgorrgdddddk.gddk",
+    "grrorrwrrrrrgggggggggddk",
+    "drggggwwwwgggggggddddddk",
+    ".rgggggggggdddddddddddk.",
+    "...kgggdddddddddddddk...",
+    "......kwggggdddddk......",
+    "........kwggdddk........",
+    ".........kwgddk.........",
+    "..........kkkk..........",
 ]
 GUARD_X, GUARD_Y = 28, 118
 GRIP_X, GRIP_Y0, GRIP_Y1 = 37, 129, 159
@@ -194,9 +233,9 @@ HEAD = [
     ".........kkkkk......",
     "......kkkfffffkk....",
     "....kkffffffffffek..",
-    "..kkfffkkkffffffeek.",
-    ".kfffffkyykfffffeeek",
-    "kffffffkkkffffeeeeee",
+    "..kkfffeeeffffffeek.",
+    ".kfffffeyyefffffeeek",
+    "kffffffeeefffffeeeee",
     "kfffffffffffeeeeeeee",
     "keffffeeeeeeeeeeeeee",
     ".kkkkkkkkkkkeeeeeeee",
@@ -212,89 +251,33 @@ HEAD_X, HEAD_Y = 6, 121
 TONGUE = [(10, 132), (9, 132), (8, 132), (7, 132), (6, 132), (5, 132), (4, 132), (3, 131), (2, 130), (1, 130), (3, 133), (2, 134), (1, 134)]
 
 
-def serpent_shade(u, t, x, y, length):
-    if u > 0.86 or u < -0.96:
-        return BLACK
-    if u > 0.42:
-        # The belly: yellow scales, now and then parted by a line of green.
-        return GREEN if int(t * length) % 5 == 0 and u < 0.7 else YELLOW
-    if u < -0.38:
-        # Chevrons down the lit back, a scale's width apart.
-        return GREEN if (t * length * 0.5 + abs(u + 0.7) * 2.0) % 3.0 < 0.8 else LGREEN
-    return GREEN
+def put_serpent(cv, xy, rows, below=None):
+    """A map of the serpent's body; its black outline is laid only on what
+    is not serpent already, so a stretch drawn over another joins it."""
+    x0, y0 = xy
+    for gy, line in enumerate(rows):
+        if below is not None and y0 + gy >= below:
+            break
+        for gx, mark in enumerate(line):
+            if mark == "k" and cv.get(x0 + gx, y0 + gy) in (GREEN, LGREEN, YELLOW):
+                continue
+            if mark in COLOURS:
+                cv.set(x0 + gx, y0 + gy, COLOURS[mark])
 
 
-def outline(cv, mask, keep_out=()):
-    for x, y in {(x + dx, y + dy) for x, y in mask for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))} - mask:
-        if (x, y) not in keep_out:
-            cv.set(x, y, BLACK)
-
-
-# The coil: one and a half turns about the grip, seen a little from above,
-# so a turn's near half sags below its far half. It winds wider and looser
-# as it climbs, and the body thickens toward the head, so no turn repeats
-# the one below it.
-COIL_X, COIL_Y = 40.0, 160.0
-COIL_END = 3.0 * math.pi
-
-
-def coil_shape(a):
-    """(width in columns, sag in pixels, body radius) at angle a."""
-    t = a / COIL_END
-    return 7.4 + 2.2 * t, 4.4 + 1.6 * t, 2.8 + 0.9 * t
-
-
-def coil_point(a):
-    rx, ry, _ = coil_shape(a)
-    rise = 9.5 * a / (2 * math.pi) + 0.9 * (a / (2 * math.pi)) ** 2
-    return (COIL_X + rx * math.cos(a), COIL_Y - rise + ry * math.sin(a))
-
-
-def coil_halves(front):
-    """The coil's passes in front of the grip (or behind it), as paths with
-    the body's radius at each end."""
-    halves = []
-    a0 = 0.0 if front else math.pi
-    while a0 < COIL_END:
-        a1 = min(a0 + math.pi, COIL_END)
-        halves.append(([coil_point(a0 + (a1 - a0) * k / 40) for k in range(41)],
-                       coil_shape(a0)[2], coil_shape(a1)[2]))
-        a0 += 2 * math.pi
-    return halves
-
-
-def body(cv, path, r0, r1, length, climbing=False):
-    """One stretch of the serpent. Where it climbs (its path running
-    upward), its lit back is to the left of the path and its belly to the
-    right, measured across at each pixel row."""
-    def across(u, t, x, y):
-        if not climbing:
-            return u
-        cy = y + 0.5
-        for (ax, ay), (bx, by) in zip(path, path[1:]):
-            if min(ay, by) <= cy <= max(ay, by) and ay != by:
-                px = ax + (bx - ax) * (cy - ay) / (by - ay)
-                return max(-1.0, min(1.0, (x + 0.5 - px) * cv.aspect / (r0 + (r1 - r0) * t)))
-        return u
-    mask = tube(cv, path, lambda t: r0 + (r1 - r0) * t,
-                lambda u, t, x, y: serpent_shade(across(u, t, x, y), t, x, y, length))
-    outline(cv, set(mask))
+# Where the tail goes under the blood: the pixel row the map is cut at, and
+# the ring of light red about it.
+TAIL_UNDER = 182
+TAIL_RING = (66.3, 182.2, 3.3, 1.1)
 
 
 def serpent_behind(cv):
-    for path, r0, r1 in coil_halves(front=False):
-        body(cv, path, r0, r1, 12)
+    put_serpent(cv, BACK_XY, BACK)
 
 
 def serpent_front(cv):
-    # Up out of the blood beside the pommel into the coil.
-    rise = bezier([(59, 191), (58, 181), (53, 170), (COIL_X + 7.5, COIL_Y + 2), coil_point(0.0)], 120)
-    body(cv, rise, 2.0, 2.7, 50, climbing=True)
-    for path, r0, r1 in coil_halves(front=True):
-        body(cv, path, r0, r1, 13)
-    # Out of the coil's last turn to the head.
-    end = coil_point(COIL_END)
-    body(cv, bezier([end, (end[0] - 3, end[1] - 4), (27, 133)], 60), 3.7, 4.1, 10)
+    put_serpent(cv, FRONT_XY, FRONT)
+    put_serpent(cv, TAIL_XY, TAIL, below=TAIL_UNDER)
     put_map(cv, HEAD_X, HEAD_Y, HEAD)
     for x, y in TONGUE:
         cv.set(x, y, LRED)
@@ -306,15 +289,27 @@ def serpent_front(cv):
 # the far side under the pommel, the near side spilling out toward the
 # lower left.
 POOL = {
-    177: (30, 46), 178: (24, 53), 179: (20, 57), 180: (17, 60), 181: (15, 62),
-    182: (13, 64), 183: (12, 66), 184: (11, 67), 185: (10, 68), 186: (9, 69),
-    187: (8, 69), 188: (8, 70), 189: (7, 70), 190: (7, 70), 191: (8, 69),
-    192: (8, 68), 193: (9, 67), 194: (10, 65), 195: (11, 62), 196: (12, 58),
+    172: (32, 46), 173: (27, 51), 174: (23, 55), 175: (20, 58), 176: (17, 61),
+    177: (15, 63), 178: (13, 65), 179: (12, 67), 180: (11, 68), 181: (10, 69),
+    182: (9, 70), 183: (8, 71), 184: (8, 71), 185: (7, 72), 186: (7, 72),
+    187: (6, 72), 188: (6, 72), 189: (6, 71), 190: (7, 71), 191: (7, 70),
+    192: (8, 69), 193: (9, 67), 194: (10, 65), 195: (11, 62), 196: (12, 58),
     197: (14, 54), 198: (17, 47), 199: (21, 38),
 }
 # The gloss on its far side, lit from the upper left: (row, first, last).
-GLOSS = [(179, 24, 33), (180, 20, 27), (181, 18, 23), (180, 36, 40), (182, 16, 19),
-         (184, 13, 14)]
+GLOSS = [(174, 25, 30), (175, 21, 27), (176, 18, 21), (175, 29, 31), (177, 16, 17),
+         (173, 33, 35)]
+# The pommel's light broken up in the blood below it, a dash every other
+# row, shortening as it goes.
+POMMEL_LIGHT = [(182, 37, 42), (185, 38, 41), (188, 39, 42), (191, 39, 40)]
+# Rings on the blood, (centre x, centre y, radius across, radius down): the
+# contact ring where the pommel stands in it, and the ripples spreading from
+# it; the widest, red on the black, runs off both sides of the screen.
+FOOT = (40.0, 177.3)
+RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, (0.12, 0.88)), (44.0, 10.5, RED, (0.2, 0.8))]
+RIPPLE_DROP = [0.0, 1.2, 5.0]  # the wider, the nearer their centres: the pool is seen from above
+# Where the last drop from the guard falls in.
+DROP_RING = (29.0, 174.8, 2.6, 0.9)
 
 
 def pool(cv):
@@ -324,24 +319,35 @@ def pool(cv):
     for y, a, b in GLOSS:
         for x in range(a, b + 1):
             cv.set(x, y, LRED)
-    cv.set(25, 179, YELLOW)
-    cv.set(26, 179, YELLOW)
-    # The pommel's light broken up in the blood below it, a dash a row.
-    for y, a, b in [(183, 37, 41), (185, 36, 43), (187, 38, 42), (189, 37, 40), (191, 39, 43),
-                    (193, 38, 40), (195, 40, 41)]:
+    cv.set(24, 174, YELLOW)
+    cv.set(25, 174, YELLOW)
+    for y, a, b in POMMEL_LIGHT:
         for x in range(a, b + 1):
             cv.set(x, y, LRED)
-    # Rings spreading from where the drops fall and the serpent goes in;
-    # the widest runs off both sides of the screen.
-    for cx, cy, rx, ry, colour in [(58.5, 191, 4.5, 1.6, LRED), (39.5, 190, 44, 10, RED)]:
-        ring(cv, cx, cy, rx, ry, colour)
+
+
+def rings(cv):
+    """Drawn after the sword and serpent, so the blood closes over the
+    pommel's foot and the tail."""
+    for y in range(177, 179):
+        for x in range(33, 47):
+            cv.set(x, y, RED)
+    cx, cy = FOOT
+    for k, (rx, ry, colour, gap) in enumerate(RIPPLES):
+        ring(cv, cx, cy + RIPPLE_DROP[k], rx, ry, colour, gap)
+    # The widest ripple leaves the screen steeply at the right: it writes
+    # column 80 on rows 89 and 90 and the next row goes on after the wrap,
+    # which the records need.
+    cv.set(79, 178, RED)
+    ring(cv, *TAIL_RING, LRED)
+    ring(cv, *DROP_RING, LRED)
 
 
 # A sheen of light red over the red under the gloss, on the side toward
 # the light: (row, first column, last column, shade).
-SHEEN = [(92, 12, 17, LIGHT), (92, 18, 21, MEDIUM), (92, 22, 27, LIGHT),
-         (93, 10, 12, LIGHT), (93, 13, 16, MEDIUM), (93, 17, 20, LIGHT),
-         (94, 9, 13, LIGHT), (94, 14, 15, LIGHT), (95, 10, 12, LIGHT)]
+SHEEN = [(89, 12, 17, LIGHT), (89, 18, 21, MEDIUM), (89, 22, 26, LIGHT),
+         (90, 10, 12, LIGHT), (90, 13, 16, MEDIUM), (90, 17, 20, LIGHT),
+         (91, 9, 13, LIGHT), (91, 14, 15, LIGHT), (92, 10, 12, LIGHT)]
 
 
 def sheen(cv):
@@ -365,10 +371,14 @@ def near_rim(cv):
             cv.cell(row, x + 1, DARK, RED, BLACK)
 
 
-def ring(cv, cx, cy, rx, ry, colour):
+def ring(cv, cx, cy, rx, ry, colour, gap=None):
+    """An ellipse of pixels; gap (a, b): the part of its far half from a to
+    b of the way across from the left left out, behind the pommel."""
     seen = set()
     for k in range(720):
         a = k * math.pi / 360
+        if gap is not None and math.pi * (1 + gap[0]) <= a <= math.pi * (1 + gap[1]):
+            continue
         x, y = int(cx + rx * math.cos(a)), int(cy + ry * math.sin(a))
         if (x, y) in seen:
             continue
@@ -380,22 +390,14 @@ def ring(cv, cx, cy, rx, ry, colour):
         cv.set(x, y, colour)
 
 
-def meniscus(cv):
-    # Where the pommel stands in the blood, the blood rises round it lit.
-    for x, y in [(32, 178), (33, 179), (34, 179), (35, 180), (46, 179), (47, 178), (45, 180),
-                 (36, 180), (44, 180)]:
-        if cv.get(x, y) == RED:
-            cv.set(x, y, LRED)
-
-
 def drops(cv):
-    # Flung up where the serpent goes into the blood, beside it.
-    for x, y, c in [(62, 177, LRED), (62, 178, RED), (65, 180, LRED), (60, 174, RED)]:
+    # Flung up where the tail goes into the blood, beside it.
+    for x, y, c in [(69, 175, LRED), (69, 176, RED), (63, 176, LRED), (71, 172, RED)]:
         cv.set(x, y, c)
     # From the guard's left knob, a drop hanging and two on their way down.
     for x, y, c in [(29, 125, RED), (29, 126, RED), (29, 127, LRED),
-                    (29, 151, LRED), (29, 152, RED), (29, 153, RED),
-                    (29, 169, LRED), (29, 170, RED)]:
+                    (29, 148, LRED), (29, 149, RED), (29, 150, RED),
+                    (29, 166, LRED), (29, 167, RED)]:
         cv.set(x, y, c)
 
 
@@ -403,6 +405,7 @@ def drops(cv):
 # everything under it, across the frame from the serpent's head. Columns
 # 63-72 from pixel row 102 (text row 52), above the rows a 43-row screen
 # keeps.
+MOON_X, MOON_Y = 64, 112
 MOON = [
     "....dgwgd.",
     "..dgwwgd..",
@@ -421,14 +424,23 @@ MOON = [
 ]
 
 
-# Pixels set right by hand after the coil is drawn: the belly showing at
-# the end of a turn where the back would, a stray scale.
-TOUCH = [(50, 148, GREEN), (50, 149, GREEN), (50, 150, GREEN), (49, 162, BLACK)]
-
+# Side half blocks placed by hand on the serpent's edges where they climb
+# or fall a column in a cell: the neck's lit edge and its belly, the ends
+# of the coil's turns, the tail's fall to the blood. (row, column, half,
+# colour), on black.
+SERPENT_EDGES = [
+    (70, 26, RIGHT, LGREEN), (72, 28, RIGHT, LGREEN), (73, 29, RIGHT, LGREEN),
+    (70, 31, LEFT, YELLOW), (71, 32, LEFT, YELLOW), (72, 33, LEFT, YELLOW),
+    (73, 49, LEFT, LGREEN), (75, 30, RIGHT, GREEN), (77, 50, LEFT, YELLOW),
+    (78, 34, LEFT, YELLOW), (80, 32, RIGHT, LGREEN), (81, 33, RIGHT, YELLOW),
+    (82, 60, LEFT, LGREEN), (83, 62, LEFT, LGREEN), (84, 57, RIGHT, YELLOW),
+    (86, 63, RIGHT, YELLOW), (86, 69, LEFT, GREEN), (89, 69, LEFT, GREEN),
+]
 
 # Shades placed by hand on the serpent's head: its lit crown fading back
 # into the green of its neck.
 HEAD_SHADES = [
+    (63, 15, LOWER, YELLOW, GREEN), (63, 16, RIGHT, YELLOW, BLACK),  # the eye, under its brow, slit
     (63, 20, DARK, LGREEN, GREEN), (63, 21, DARK, LGREEN, GREEN), (63, 22, MEDIUM, LGREEN, GREEN),
     (63, 23, LIGHT, LGREEN, GREEN),
     (64, 18, DARK, LGREEN, GREEN), (64, 19, MEDIUM, LGREEN, GREEN), (64, 20, LIGHT, LGREEN, GREEN),
@@ -475,16 +487,15 @@ def main():
     serpent_behind(cv)
     hilt(cv)
     serpent_front(cv)
-    for x, y, c in TOUCH:
-        cv.set(x, y, c)
-    meniscus(cv)
+    rings(cv)
     near_rim(cv)
     sheen(cv)
     blade(cv)
-    glint(cv, 30, 119, 3)
-    put_map(cv, 62, 102, MOON)
-    for row, column, shade, fore, back in HEAD_SHADES + GUARD_SHADES + POMMEL_SHADES:
+    put_map(cv, MOON_X, MOON_Y, MOON)
+    for row, column, shade, fore, back in HEAD_SHADES + POMMEL_SHADES:
         cv.cell(row, column, shade, fore, back)
+    for row, column, half, colour in SERPENT_EDGES:
+        cv.cell(row, column, half, colour, BLACK)
     # Stars in the sky the point climbs through, and one over the
     # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.

@@ -1,0 +1,101 @@
+"""Screen 5's serpent, drawn as pixel maps (one letter a colour, as in
+screen5.COLOURS; '.' leaves the pixel alone): the halves of the coil that
+pass behind the grip, the halves in front of it with the neck rising to
+the head, and the tail swinging out right from the coil's lowest turn and
+down into the blood. Each map's origin is its (x, y) in pixels."""
+
+BACK_XY = (29, 143)
+BACK = [
+    ".........kkkkkkkkkk....",  # 143
+    ".......kkeeeeeeffffk...",  # 144
+    ".....kkfffeeffffffffk..",  # 145
+    "....kffffeeeeeeeeeeffk.",  # 146
+    "...kfffeeeeeeeeeeeeefkk",  # 147
+    "..kffeeeeeeyyyyyyeeeekk",  # 148
+    "..kfeeeeyeeyyyyyyyeeeyk",  # 149
+    ".kffeeyyykkkkkkkkkyeeyk",  # 150
+    ".kfeeyykkkk......keeeyk",  # 151
+    "kffeyykk..........keek.",  # 152
+    "keeeyk.............kk..",  # 153
+    "keeekk.................",  # 154
+    "keeekk.................",  # 155
+    "keeek..................",  # 156
+    ".keek..................",  # 157
+    "..kk...................",  # 158
+]
+
+FRONT_XY = (24, 128)
+FRONT = [
+    "..kk........................",  # 128
+    ".keek.......................",  # 129
+    "kfeeek......................",  # 130
+    "kfeeek......................",  # 131
+    "kfeeek......................",  # 132
+    "kfeeyk......................",  # 133
+    "kfeeykk.....................",  # 134
+    "kfeeykk.....................",  # 135
+    "kfeeyyk.....................",  # 136
+    "kffeeyk.....................",  # 137
+    "kfeeeykk....................",  # 138
+    ".kfeeeyk....................",  # 139
+    ".kffeeykk...................",  # 140
+    ".kffeeeyk...................",  # 141
+    "..kfeeeyk...................",  # 142
+    "..kkfeeeyk..................",  # 143
+    "...kfeeeyk..................",  # 144
+    "...kkfeeykk.............kk..",  # 145
+    "....kfeekffk...........keek.",  # 146
+    "....kkkkefffkk........keeek.",  # 147
+    "....keyeeeffffkkkkkkkkkeeeek",  # 148
+    ".....kyeeeeeffeeeeefffffeeek",  # 149
+    ".....kkyeeeeeefeeefffffeeeek",  # 150
+    "......kkyyeeeeeeeeeeeeeeeekk",  # 151
+    "......kkkyyyeeeeeeeeeeeeyyk.",  # 152
+    ".....keekkyyyyeeeeeeeeeyykk.",  # 153
+    ".....keeekkkyyyyyeeyyyyykk..",  # 154
+    ".....keeeykkkkkkyyyyykkkk...",  # 155
+    ".....keeeffk..kkkkkkkkkk....",  # 156
+    ".....keeeeffkk........kek...",  # 157
+    "......kfeefffkkkk..kkkeeek..",  # 158
+    "......kkeeeefffeekkkffeeek..",  # 159
+    ".......kyeeeeefeeeffffeeek..",  # 160
+    "........kyyeeeeeeeeeeeeeyk..",  # 161
+    ".........kyyyeeeeeeeeeeykk..",  # 162
+    "..........kkyyyyeeeeyyykk...",  # 163
+    "...........kkkkyyyyyykkk....",  # 164
+    ".............kkkkkkkkk......",  # 165
+]
+
+TAIL_XY = (47, 156)
+TAIL = [
+    "kkk.....................",  # 156
+    "fffkk...................",  # 157
+    "fffffkk.................",  # 158
+    "eefffffkk...............",  # 159
+    "eeeeeffffkk.............",  # 160
+    "yeeeeeeffffk............",  # 161
+    "yyyyeeeeefffk...........",  # 162
+    "kkyyyyeeeeeffk..........",  # 163
+    "..kkkyyyeeeeffk.........",  # 164
+    ".....kkyyyeeeefk........",  # 165
+    ".......kkyyeeeefk.......",  # 166
+    ".........kyyeeeeffk.....",  # 167
+    "..........kkyyeeeefk....",  # 168
+    "............kkyyeeeefk..",  # 169
+    "..............kyyeeeek..",  # 170
+    "...............kyyeeeek.",  # 171
+    "...............kyyeeeek.",  # 172
+    "...............kyyeeeek.",  # 173
+    "................kyeeeek.",  # 174
+    "................kyyeeek.",  # 175
+    "................kyeeeek.",  # 176
+    "................kyeeek..",  # 177
+    "................kyeeek..",  # 178
+    ".................kyeek..",  # 179
+    ".................kyeek..",  # 180
+    ".................kyek...",  # 181
+    ".................kyek...",  # 182
+    "..................kek...",  # 183
+    "..................kek...",  # 184
+    "..................kek...",  # 185
+]
