@@ -405,7 +405,7 @@ def drops(cv):
 # everything under it, across the frame from the serpent's head. Columns
 # 63-72 from pixel row 102 (text row 52), above the rows a 43-row screen
 # keeps.
-MOON_X, MOON_Y = 64, 112
+MOON_X, MOON_Y = 66, 122
 MOON = [
     "....dgwgd.",
     "..dgwwgd..",
@@ -500,9 +500,11 @@ def main():
     # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.
     glint(cv, 64, 62, 3)
+    glint(cv, 60, 107, 1)
     glint(cv, 15, 107, 2)
     for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
-                    (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY)]:
+                    (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY),
+                    (76, 146, LGREY), (71, 156, DGREY), (78, 118, DGREY)]:
         cv.set(x, y, c)
     return cv
 

@@ -51,13 +51,13 @@ FRONT = [
     ".....kkyeeeeeefeeefffffeeeek",  # 150
     "......kkyyeeeeeeeeeeeeeeeekk",  # 151
     "......kkkyyyeeeeeeeeeeeeyyk.",  # 152
-    ".....keekkyyyyeeeeeeeeeyykk.",  # 153
-    ".....keeekkkyyyyyeeyyyyykk..",  # 154
-    ".....keeeykkkkkkyyyyykkkk...",  # 155
-    ".....keeeffk..kkkkkkkkkk....",  # 156
-    ".....keeeeffkk........kek...",  # 157
+    ".....kfekkyyyyeeeeeeeeeyykk.",  # 153
+    ".....kffekkkyyyyyeeyyyyykk..",  # 154
+    ".....kfeeykkkkkkyyyyykkkk...",  # 155
+    ".....kfeeffk..kkkkkkkkkk....",  # 156
+    ".....kffeeffkk........kek...",  # 157
     "......kfeefffkkkk..kkkeeek..",  # 158
-    "......kkeeeefffeekkkffeeek..",  # 159
+    "......kkfeeefffeekkkffeeek..",  # 159
     ".......kyeeeeefeeeffffeeek..",  # 160
     "........kyyeeeeeeeeeeeeeyk..",  # 161
     ".........kyyyeeeeeeeeeeykk..",  # 162
@@ -70,12 +70,12 @@ TAIL_XY = (47, 156)
 TAIL = [
     "kkk.....................",  # 156
     "fffkk...................",  # 157
-    "fffffkk.................",  # 158
-    "eefffffkk...............",  # 159
-    "eeeeeffffkk.............",  # 160
-    "yeeeeeeffffk............",  # 161
-    "yyyyeeeeefffk...........",  # 162
-    "kkyyyyeeeeeffk..........",  # 163
+    "fffefkk.................",  # 158
+    "eeffeffkk...............",  # 159
+    "eeeeefffekk.............",  # 160
+    "yeeeeeeffefk............",  # 161
+    "yyyyeeeeeffek...........",  # 162
+    "kkyyyyeeeeefek..........",  # 163
     "..kkkyyyeeeeffk.........",  # 164
     ".....kkyyyeeeefk........",  # 165
     ".......kkyyeeeefk.......",  # 166
