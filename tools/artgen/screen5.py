@@ -298,7 +298,8 @@ POOL = {
 }
 # The gloss on its far side, lit from the upper left: (row, first, last).
 GLOSS = [(174, 25, 30), (175, 21, 27), (176, 18, 21), (175, 29, 31), (177, 16, 17),
-         (173, 33, 35)]
+         (173, 33, 35), (179, 14, 19), (181, 12, 15), (180, 22, 24), (183, 11, 12),
+         (184, 15, 18)]
 # The pommel's light broken up in the blood below it, a dash every other
 # row, shortening as it goes.
 POMMEL_LIGHT = [(182, 37, 42), (185, 38, 41), (188, 39, 42), (191, 39, 40)]
@@ -433,8 +434,16 @@ SERPENT_EDGES = [
     (70, 31, LEFT, YELLOW), (71, 32, LEFT, YELLOW), (72, 33, LEFT, YELLOW),
     (73, 49, LEFT, LGREEN), (75, 30, RIGHT, GREEN), (77, 50, LEFT, YELLOW),
     (78, 34, LEFT, YELLOW), (80, 32, RIGHT, LGREEN), (81, 33, RIGHT, YELLOW),
-    (82, 60, LEFT, LGREEN), (83, 62, LEFT, LGREEN), (84, 57, RIGHT, YELLOW),
+    (82, 60, LEFT, GREEN), (83, 62, LEFT, LGREEN), (84, 57, RIGHT, YELLOW),
     (86, 63, RIGHT, YELLOW), (86, 69, LEFT, GREEN), (89, 69, LEFT, GREEN),
+]
+
+# Side half blocks placed by hand where the pool's ends curve round a
+# column a pixel row: (row, column, half), red on black.
+POOL_EDGES = [
+    (90, 13, RIGHT), (91, 11, RIGHT), (92, 9, RIGHT), (93, 8, RIGHT), (94, 7, RIGHT),
+    (97, 9, RIGHT), (98, 11, RIGHT),
+    (89, 63, LEFT), (92, 72, LEFT), (93, 73, LEFT), (96, 72, LEFT),
 ]
 
 # Shades placed by hand on the serpent's head: its lit crown fading back
@@ -488,23 +497,23 @@ def main():
     hilt(cv)
     serpent_front(cv)
     rings(cv)
-    near_rim(cv)
-    sheen(cv)
     blade(cv)
     put_map(cv, MOON_X, MOON_Y, MOON)
     for row, column, shade, fore, back in HEAD_SHADES + POMMEL_SHADES:
         cv.cell(row, column, shade, fore, back)
     for row, column, half, colour in SERPENT_EDGES:
         cv.cell(row, column, half, colour, BLACK)
+    for row, column, half in POOL_EDGES:
+        cv.cell(row, column, half, RED, BLACK)
     # Stars in the sky the point climbs through, and one over the
     # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.
     glint(cv, 64, 62, 3)
-    glint(cv, 60, 107, 1)
     glint(cv, 15, 107, 2)
     for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
                     (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY),
-                    (76, 146, LGREY), (71, 156, DGREY), (78, 118, DGREY)]:
+                    (76, 146, LGREY), (71, 156, DGREY), (78, 118, DGREY),
+                    (58, 111, WHITE), (59, 111, DGREY), (74, 104, LGREY)]:
         cv.set(x, y, c)
     return cv
 
