@@ -7,10 +7,10 @@ down into the blood. Each map's origin is its (x, y) in pixels."""
 BACK_XY = (29, 143)
 BACK = [
     ".........kkkkkkkkkk....",  # 143
-    ".......kkeeeeeeffffk...",  # 144
-    ".....kkfffeeffffffffk..",  # 145
-    "....kffffeeeeeeeeeeffk.",  # 146
-    "...kfffeeeeeeeeeeeeefkk",  # 147
+    ".......kkeeeeeeeeeek...",  # 144
+    ".....kkffeeeeeeeeeeek..",  # 145
+    "....kffffeeeeeeeeeeeek.",  # 146
+    "...kfffeeeeeeeeeeeeeekk",  # 147
     "..kffeeeeeeyyyyyyeeeekk",  # 148
     "..kfeeeeyeeyyyyyyyeeeyk",  # 149
     ".kffeeyyykkkkkkkkkyeeyk",  # 150
@@ -47,8 +47,8 @@ FRONT = [
     "....kfeekffk...........keek.",  # 146
     "....kkkkefffkk........keeek.",  # 147
     "....keyeeeffffkkkkkkkkkeeeek",  # 148
-    ".....kyeeeeeffeeeeefffffeeek",  # 149
-    ".....kkyeeeeeefeeefffffeeeek",  # 150
+    ".....kyeeeeffeffffeffffefffk",  # 149
+    ".....kkyeeeeffffffeeeeeeeeek",  # 150
     "......kkyyeeeeeeeeeeeeeeeekk",  # 151
     "......kkkyyyeeeeeeeeeeeeyyk.",  # 152
     ".....kfekkyyyyeeeeeeeeeyykk.",  # 153
@@ -58,7 +58,7 @@ FRONT = [
     ".....kffeeffkk........kek...",  # 157
     "......kfeefffkkkk..kkkeeek..",  # 158
     "......kkfeeefffeekkkffeeek..",  # 159
-    ".......kyeeeeefeeeffffeeek..",  # 160
+    ".......kyeffffeffffeeeeeek..",  # 160
     "........kyyeeeeeeeeeeeeeyk..",  # 161
     ".........kyyyeeeeeeeeeeykk..",  # 162
     "..........kkyyyyeeeeyyykk...",  # 163
