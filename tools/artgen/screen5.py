@@ -307,8 +307,9 @@ POMMEL_LIGHT = [(182, 37, 42), (185, 38, 41), (188, 39, 42), (191, 39, 40)]
 # contact ring where the pommel stands in it, and the ripples spreading from
 # it; the widest, red on the black, runs off both sides of the screen.
 FOOT = (40.0, 177.3)
-RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, (0.12, 0.88)), (44.0, 10.5, RED, (0.2, 0.8))]
-RIPPLE_DROP = [0.0, 1.2, 5.0]  # the wider, the nearer their centres: the pool is seen from above
+RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, (0.12, 0.88)), (31.0, 8.6, LRED, (-0.05, 1.05)),
+           (44.0, 10.5, RED, (0.2, 0.8))]
+RIPPLE_DROP = [0.0, 1.2, 4.6, 5.0]  # the wider, the nearer their centres: the pool is seen from above
 # Where the last drop from the guard falls in.
 DROP_RING = (29.0, 174.8, 2.6, 0.9)
 
