@@ -175,37 +175,43 @@ GUARD = [
 GUARD_X, GUARD_Y = 28, 118
 GRIP_X, GRIP_Y0, GRIP_Y1 = 37, 129, 159
 
-# The wound cord of the grip, one turn every five pixels: each column's
-# tones from the lit edge of a turn to the groove under it, and how far
-# down that column the turn sits, so each turn bows down across the near
-# side of the grip and climbs away round it, the same way as the coil.
-CORD = [
-    [WHITE, LGREY, LGREY, DGREY, BLACK],
-    [WHITE, WHITE, LGREY, DGREY, BLACK],
-    [LGREY, LGREY, LGREY, DGREY, BLACK],
-    [LGREY, LGREY, DGREY, DGREY, BLACK],
-    [LGREY, DGREY, DGREY, BLACK, BLACK],
-    [DGREY, DGREY, BLACK, BLACK, BLACK],
-]
-CORD_DROP = [0, 1, 2, 2, 2, 1]
+# The wound cord of the grip over a solid core: each winding's top pixel
+# row, its height, and which of its columns catch the white (each its own),
+# the last row of a winding the dark-grey core showing in the groove. Each
+# winding bows down across the near side of the grip (WIND_DROP) and climbs
+# away round it, the same way as the coil. Columns 38-43 (pixels 37-42).
+WINDINGS = [(130, 5, (0, 1)), (135, 4, (1,)), (139, 5, (0, 1, 2)), (144, 6, (1, 2)),
+            (150, 4, (0,)), (154, 5, (0, 1)), (159, 4, (1,)), (163, 3, ())]
+WIND_DROP = [0, 1, 2, 2, 2, 1]
+WIND_BASE = [LGREY, LGREY, LGREY, LGREY, DGREY, DGREY]
+
+
+def grip_pixel(i, r, h, lit):
+    if r == h - 1:
+        return BLACK if i == 5 else DGREY  # the groove: the core, dark
+    if r == 0:
+        return WHITE if i in lit else (DGREY if i == 5 else LGREY)
+    if r == h - 2 and i >= 3:
+        return DGREY
+    return WIND_BASE[i]
 
 
 # The pommel: a wheel with a red stone in it, standing in the blood.
 # Columns 34-47 from pixel row 160.
 POMMEL = [
-    ".....kwgk.....",
-    "....kwwgdk....",
     "...kwwggddk...",
-    "..kwwwggdddk..",
-    ".kwwwgggggddk.",
-    "kwwwggggggdddk",
-    "kwggkkkkkkdddk",
-    "kwgkyoorrrkddk",
-    "kwgkoorrrrkddk",
-    "kggkorrrrrkddk",
-    "kggkrrrrrrkddk",
-    "kggkkrrrrkkddk",
-    "kgggkkkkkkdddk",
+    "...kgggdddk...",
+    "..kwwgggdddk..",
+    ".kwwwggggdddk.",
+    "kwwwgggggddddk",
+    "kddgddddddddkk",
+    "kwggdddddgdddk",
+    "kwgdyoorrrdddk",
+    "kwgdoorrrrdddk",
+    "kggdorrrrrdddk",
+    "kggdrrrrrrdddk",
+    "kggddrrrrddddk",
+    "kgggddddddgddk",
     "kgggggdddddddk",
     "kggggddddddddk",
     ".kgggdddddddk.",
@@ -217,9 +223,18 @@ POMMEL_X, POMMEL_Y = 33, 160
 
 
 def hilt(cv):
-    for y in range(GRIP_Y0, GRIP_Y1 + 1):
-        for i in range(len(CORD)):
-            cv.set(GRIP_X + i, y, CORD[i][(y - CORD_DROP[i]) % 5])
+    # The ferrule under the guard, then the windings down into the pommel.
+    for i, c in enumerate([LGREY, WHITE, WHITE, LGREY, DGREY, DGREY]):
+        cv.set(GRIP_X + i, GRIP_Y0, c)
+    for y in range(GRIP_Y0 + 1, POMMEL_Y + 2):
+        for i in range(6):
+            cv.set(GRIP_X + i, y, DGREY)
+    for top, h, lit in WINDINGS:
+        for i in range(6):
+            for r in range(h):
+                y = top + WIND_DROP[i] + r
+                if GRIP_Y0 < y < POMMEL_Y + 2:
+                    cv.set(GRIP_X + i, y, grip_pixel(i, r, h, lit))
     put_map(cv, GUARD_X, GUARD_Y, GUARD)
     put_map(cv, POMMEL_X, POMMEL_Y, POMMEL)
 
@@ -251,19 +266,25 @@ HEAD_X, HEAD_Y = 6, 121
 TONGUE = [(10, 132), (9, 132), (8, 132), (7, 132), (6, 132), (5, 132), (4, 132), (3, 131), (2, 130), (1, 130), (3, 133), (2, 134), (1, 134)]
 
 
-def put_serpent(cv, xy, rows, below=None):
+def put_serpent(cv, xy, rows, below=None, over=False):
     """A map of the serpent's body; its black outline is laid only on what
-    is not serpent already, so a stretch drawn over another joins it."""
+    is not serpent already, so a stretch drawn over another joins it, unless
+    it passes in front (over): then its outline parts it from what is behind."""
     x0, y0 = xy
     for gy, line in enumerate(rows):
         if below is not None and y0 + gy >= below:
             break
         for gx, mark in enumerate(line):
-            if mark == "k" and cv.get(x0 + gx, y0 + gy) in (GREEN, LGREEN, YELLOW):
+            if mark == "k" and not over and cv.get(x0 + gx, y0 + gy) in (GREEN, LGREEN, YELLOW):
                 continue
             if mark in COLOURS:
                 cv.set(x0 + gx, y0 + gy, COLOURS[mark])
 
+
+# The belly's scales: a gap of green every few pixels along its yellow,
+# following the curve down the neck and round the near turns.
+SCALE_MARKS = [(28, 135), (29, 138), (30, 141), (32, 144), (35, 153), (38, 154), (46, 154),
+               (42, 155), (38, 163), (41, 164), (33, 161)]
 
 # Where the tail goes under the blood: the pixel row the map is cut at, and
 # the ring of light red about it.
@@ -276,7 +297,9 @@ def serpent_behind(cv):
 
 
 def serpent_front(cv):
-    put_serpent(cv, FRONT_XY, FRONT)
+    put_serpent(cv, FRONT_XY, FRONT, over=True)
+    for x, y in SCALE_MARKS:
+        cv.set(x, y, GREEN)
     put_serpent(cv, TAIL_XY, TAIL, below=TAIL_UNDER)
     put_map(cv, HEAD_X, HEAD_Y, HEAD)
     for x, y in TONGUE:
@@ -302,13 +325,15 @@ GLOSS = [(174, 25, 30), (175, 21, 27), (176, 18, 21), (175, 29, 31), (177, 16, 1
          (184, 15, 18)]
 # The pommel's light broken up in the blood below it, a dash every other
 # row, shortening as it goes.
-POMMEL_LIGHT = [(182, 37, 42), (185, 38, 41), (188, 39, 42), (191, 39, 40)]
+HILT_IN_BLOOD = [(180, 35, 38, DGREY), (180, 40, 44, DGREY), (181, 37, 42, DGREY), (181, 38, 39, LGREY),
+                 (184, 36, 39, DGREY), (184, 41, 43, DGREY), (185, 38, 40, LGREY),
+                 (188, 38, 42, DGREY), (192, 39, 40, DGREY), (193, 41, 41, DGREY)]
+FILM = [(186, 0, 7), (187, 0, 5), (188, 3, 5), (185, 73, 79), (186, 73, 79), (187, 73, 76)]
 # Rings on the blood, (centre x, centre y, radius across, radius down): the
 # contact ring where the pommel stands in it, and the ripples spreading from
 # it; the widest, red on the black, runs off both sides of the screen.
 FOOT = (40.0, 177.3)
-RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, (0.12, 0.88)), (31.0, 8.6, LRED, (-0.05, 1.05)),
-           (44.0, 10.5, RED, (0.2, 0.8))]
+RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, (0.12, 0.88)), (31.0, 8.6, LRED, (-0.05, 1.05))]
 RIPPLE_DROP = [0.0, 1.2, 4.6, 5.0]  # the wider, the nearer their centres: the pool is seen from above
 # Where the last drop from the guard falls in.
 DROP_RING = (29.0, 174.8, 2.6, 0.9)
@@ -321,11 +346,12 @@ def pool(cv):
     for y, a, b in GLOSS:
         for x in range(a, b + 1):
             cv.set(x, y, LRED)
-    cv.set(24, 174, YELLOW)
-    cv.set(25, 174, YELLOW)
-    for y, a, b in POMMEL_LIGHT:
+    # The blood's thin edge running out to both sides of the screen at its
+    # widest: it writes column 80 and the line goes on after the wrap,
+    # which the records need.
+    for y, a, b in FILM:
         for x in range(a, b + 1):
-            cv.set(x, y, LRED)
+            cv.set(x, y, RED)
 
 
 def rings(cv):
@@ -337,10 +363,12 @@ def rings(cv):
     cx, cy = FOOT
     for k, (rx, ry, colour, gap) in enumerate(RIPPLES):
         ring(cv, cx, cy + RIPPLE_DROP[k], rx, ry, colour, gap)
-    # The widest ripple leaves the screen steeply at the right: it writes
-    # column 80 on rows 89 and 90 and the next row goes on after the wrap,
-    # which the records need.
-    cv.set(79, 178, RED)
+    # The hilt seen again in the blood under the pommel, broken by the
+    # ripples: dashes of dark grey, one of light grey, shortening as they go.
+    for y, a, b, c in HILT_IN_BLOOD:
+        for x in range(a, b + 1):
+            if cv.get(x, y) == RED:
+                cv.set(x, y, c)
     ring(cv, *TAIL_RING, LRED)
     ring(cv, *DROP_RING, LRED)
 
@@ -373,6 +401,19 @@ def near_rim(cv):
             cv.cell(row, x + 1, DARK, RED, BLACK)
 
 
+def front_rim(cv):
+    """The pool's near edge, turned away from the light, sinks into the
+    dark: its last full cells in each column dark shades of red on black."""
+    for x in range(12, 66):
+        ys = [y for y, (a, b) in POOL.items() if a <= x <= b]
+        row = max(ys) // 2 + 1
+        if max(ys) % 2 == 0:
+            row -= 1  # the last pixel is a cell's top: begin with the cell above
+        for k, shade in enumerate((MEDIUM, DARK)):
+            if cv.cell_pixels(row - k, x + 1) == (RED, RED) and (row - k, x + 1) not in cv.cells:
+                cv.cell(row - k, x + 1, shade, RED, BLACK)
+
+
 def ring(cv, cx, cy, rx, ry, colour, gap=None):
     """An ellipse of pixels; gap (a, b): the part of its far half from a to
     b of the way across from the left left out, behind the pommel."""
@@ -390,6 +431,9 @@ def ring(cv, cx, cy, rx, ry, colour, gap=None):
         if colour == LRED and cv.get(x, y) != RED:
             continue
         cv.set(x, y, colour)
+        # Nearer the eye a ring is seen wider: at its front a pixel more.
+        if math.sin(a) > 0.6 and cv.get(x, y + 1) == RED:
+            cv.set(x, y + 1, colour)
 
 
 def drops(cv):
@@ -506,6 +550,7 @@ def main():
         cv.cell(row, column, half, colour, BLACK)
     for row, column, half in POOL_EDGES:
         cv.cell(row, column, half, RED, BLACK)
+    front_rim(cv)
     # Stars in the sky the point climbs through, and one over the
     # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.

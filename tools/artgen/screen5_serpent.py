@@ -43,11 +43,11 @@ FRONT = [
     "..kfeeeyk...................",  # 142
     "..kkfeeeyk..................",  # 143
     "...kfeeeyk..................",  # 144
-    "...kkfeeykk.............kk..",  # 145
-    "....kfeekffk...........keek.",  # 146
-    "....kkkkefffkk........keeek.",  # 147
-    "....keyeeeffffkkkkkkkkkeeeek",  # 148
-    ".....kyeeeeffeffffeffffefffk",  # 149
+    "...kkfeeykk.................",  # 145
+    "....kfeekffk............kk..",  # 146
+    "....kkkkefffkkkkkkkkkkkkeek.",  # 147
+    "....keyeeeffffffffeffeeeeek.",  # 148
+    ".....kyeeeeffeeeeeeeeeeeeeek",  # 149
     ".....kkyeeeeffffffeeeeeeeeek",  # 150
     "......kkyyeeeeeeeeeeeeeeeekk",  # 151
     "......kkkyyyeeeeeeeeeeeeyyk.",  # 152
@@ -63,7 +63,7 @@ FRONT = [
     ".........kyyyeeeeeeeeeeykk..",  # 162
     "..........kkyyyyeeeeyyykk...",  # 163
     "...........kkkkyyyyyykkk....",  # 164
-    ".............kkkkkkkkk......",  # 165
+    "............................",  # 165
 ]
 
 TAIL_XY = (47, 156)
