@@ -110,7 +110,15 @@ def blade_cell(row, column, first, last):
         return (LIT_SKY if sky else LIT_FACE).get(41 - column, (FULL, WHITE, BLACK))
     if right_half == last and column > 44:
         return (LEFT, DGREY, BLACK)
-    return (SHADED_SKY if sky else SHADED_FACE).get(column - 40, (FULL, DGREY, BLACK))
+    # Nearer the guard the shaded face takes up more of the light the
+    # blood and the pool throw back: a step lighter below a line slanting
+    # down toward the edge, so the change runs across the face, not along it.
+    key = column - 40
+    if row >= 38 + 5 * key:
+        key -= 1
+    if row < 20 + 3 * key:
+        key += 1
+    return (SHADED_SKY if sky else SHADED_FACE).get(key, (FULL, DGREY, BLACK)) if key >= 1 else (FULL, LGREY, BLACK)
 
 
 # The blood, three runs of their own lengths from under the point toward the
@@ -119,25 +127,34 @@ def blade_cell(row, column, first, last):
 # (row, column, char, fore, back).
 def run_cells():
     cells = []
-    # The long run beside the ridge: a thread, then a column, then a column
-    # and a half lit on its left, into the guard.
-    for row in range(22, 34):
-        cells.append((row, 40, RIGHT, RED, LGREY))
-    for row in range(34, 47):
-        cells.append((row, 40, 0x20, RED, RED))
-    for row in range(47, 60):
-        cells += [(row, 39, RIGHT, LRED, LGREY), (row, 40, 0x20, RED, RED)]
+    # Each run written a letter a row: t a thread (half a column), c a
+    # column, w a column with light red on its lit side, b a bead (the run
+    # swelling a half column out to its lit side before it thins again).
+    def run(column, top, forms, lit_face):
+        for k, form in enumerate(forms):
+            row = top + k
+            if lit_face:
+                thread = (row, column, RIGHT, RED, LGREY)
+                lit = (row, column - 1, RIGHT, LRED, LGREY)
+            else:
+                thread = (row, column, LEFT, DGREY, RED)
+                lit = (row, column, LEFT, LRED, RED)
+            if form == "t":
+                cells.append(thread)
+            elif form == "c":
+                cells.append((row, column, 0x20, RED, RED))
+            elif form == "w":
+                cells.extend([lit] if not lit_face else [lit, (row, column, 0x20, RED, RED)])
+            elif form == "b":
+                cells.extend([(row, column, 0x20, RED, RED),
+                              (row, column - 1, RIGHT, RED, LGREY) if lit_face else (row, column + 1, LEFT, RED, LGREY)])
+    # The long run beside the ridge, into the guard.
+    run(40, 22, "ttttbtttttcctttbccccwccwcccbwwccwwwwcw", True)
     # A short one down the lit face, ending in a bead.
-    for row in range(29, 35):
-        cells.append((row, 38, RIGHT, RED, LGREY))
-    for row in range(35, 39):
-        cells.append((row, 38, LEFT, LRED, RED))
+    run(38, 29, "tttbttcccw", True)
     cells += [(39, 37, LEFT, WHITE, RED), (39, 38, 0x20, RED, RED), (40, 38, UPPER, RED, LGREY)]
     # One down the shaded face, longer, its bead just above the last step.
-    for row in range(36, 44):
-        cells.append((row, 43, LEFT, DGREY, RED))
-    for row in range(44, 50):
-        cells.append((row, 43, LEFT, LRED, RED))
+    run(43, 36, "tttbtttwwbwwcw", False)
     cells += [(50, 43, 0x20, RED, RED), (50, 44, LEFT, RED, LGREY), (51, 43, UPPER, RED, LGREY)]
     return cells
 
@@ -182,7 +199,7 @@ GRIP_X, GRIP_Y0, GRIP_Y1 = 37, 129, 159
 # away round it, the same way as the coil. Columns 38-43 (pixels 37-42).
 WINDINGS = [(130, 5, (0, 1)), (135, 4, (1,)), (139, 5, (0, 1, 2)), (144, 6, (1, 2)),
             (150, 4, (0,)), (154, 5, (0, 1)), (159, 4, (1,)), (163, 3, ())]
-WIND_DROP = [0, 1, 2, 2, 2, 1]
+WIND_DROP = [0, 1, 1, 1, 1, 0]
 WIND_BASE = [LGREY, LGREY, LGREY, LGREY, DGREY, DGREY]
 
 
@@ -299,6 +316,14 @@ def serpent_behind(cv):
 def serpent_front(cv):
     put_serpent(cv, FRONT_XY, FRONT, over=True)
     for x, y in SCALE_MARKS:
+        cv.set(x, y, GREEN)
+    # A contour of the dark green under the body, where its belly turns
+    # away from the light onto the black: the neck, the coil and the tail
+    # read round, not flat.
+    under = [(x, y) for y in range(128, TAIL_UNDER) for x in range(24, 72)
+             if cv.get(x, y) == YELLOW and cv.get(x, y + 1) in (BLACK, CLEAR)
+             and cv.get(x, y - 1) == YELLOW]
+    for x, y in under:
         cv.set(x, y, GREEN)
     put_serpent(cv, TAIL_XY, TAIL, below=TAIL_UNDER)
     put_map(cv, HEAD_X, HEAD_Y, HEAD)
@@ -453,20 +478,20 @@ def drops(cv):
 # keeps.
 MOON_X, MOON_Y = 66, 122
 MOON = [
-    "....dgwgd.",
+    "....dwgd..",
     "..dgwwgd..",
     ".dwwwgd...",
-    ".gwwgd....",
-    "gwwgd.....",
-    "gwwgd.....",
-    "gwwd......",
-    "gwwd......",
-    "gwwgd.....",
-    "dwwwg.....",
-    ".gwwgd....",
-    ".dgwwgd...",
-    "..ddgwwgd.",
-    "....ddgd..",
+    ".gwwwgd...",
+    "dwwwgd....",
+    "gwwwgd....",
+    "gwwwd.....",
+    "gwwwd.....",
+    "gwwwgd....",
+    "dwwwgd....",
+    ".gwwwgd...",
+    ".dwwwwgd..",
+    "..dgwwwgd.",
+    "....dgwd..",
 ]
 
 
@@ -555,6 +580,7 @@ def main():
     # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.
     glint(cv, 64, 62, 3)
+    glint(cv, 35, 71, 2)  # on the blade's lit edge
     glint(cv, 15, 107, 2)
     for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
                     (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY),
