@@ -303,6 +303,8 @@ def put_serpent(cv, xy, rows, below=None, over=False):
 SCALE_MARKS = [(28, 135), (29, 138), (30, 141), (32, 144), (35, 153), (38, 154), (46, 154),
                (42, 155), (38, 163), (41, 164), (33, 161)]
 
+GRIP_IN_SHADOW = [(x, 156) for x in range(38, 43)] + [(x, 158) for x in range(37, 41)] + [(41, 159), (42, 159)]
+
 # Where the tail goes under the blood: the pixel row the map is cut at, and
 # the ring of light red about it.
 TAIL_UNDER = 182
@@ -317,6 +319,9 @@ def serpent_front(cv):
     put_serpent(cv, FRONT_XY, FRONT, over=True)
     for x, y in SCALE_MARKS:
         cv.set(x, y, GREEN)
+    # Between the turns the grip in the coil's shadow, dark grey, not a hole.
+    for x, y in GRIP_IN_SHADOW:
+        cv.set(x, y, DGREY)
     # A contour of the dark green under the body, where its belly turns
     # away from the light onto the black: the neck, the coil and the tail
     # read round, not flat.
@@ -434,7 +439,8 @@ def front_rim(cv):
         row = max(ys) // 2 + 1
         if max(ys) % 2 == 0:
             row -= 1  # the last pixel is a cell's top: begin with the cell above
-        for k, shade in enumerate((MEDIUM, DARK)):
+        # Two cells deep at the front, one toward the sides.
+        for k, shade in enumerate((MEDIUM, DARK) if 22 <= x <= 52 else (MEDIUM,)):
             if cv.cell_pixels(row - k, x + 1) == (RED, RED) and (row - k, x + 1) not in cv.cells:
                 cv.cell(row - k, x + 1, shade, RED, BLACK)
 
