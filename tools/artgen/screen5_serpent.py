@@ -44,11 +44,11 @@ FRONT = [
     "..kkfeeeyk..................",  # 143
     "...kfeeeyk..................",  # 144
     "...kkfeeykk.................",  # 145
-    "....kfeekffk............kk..",  # 146
+    "....kfeekffk............eek.",  # 146
     "....kkkkefffkkkkkkkkkkkkeek.",  # 147
-    "....keyeeeffffffffeffeeeeek.",  # 148
-    ".....kyeeeeffeeeeeeeeeeeeeek",  # 149
-    ".....kkyeeeeffffffeeeeeeeeek",  # 150
+    "....keyeeeffffffffeeeeeeeek.",  # 148
+    ".....kyeeeeffeeeeefffffeeeek",  # 149
+    ".....kkyeeee" "effeee" "eeeeeeeee" "k",  # 150
     "......kkyyeeeeeeeeeeeeeeeekk",  # 151
     "......kkkyyyeeeeeeeeeeeeyyk.",  # 152
     ".....kfekkyyyyeeeeeeeeeyykk.",  # 153
