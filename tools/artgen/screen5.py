@@ -128,8 +128,8 @@ def blade_cell(row, column, first, last):
 def run_cells():
     cells = []
     # Each run written a letter a row: t a thread (half a column), c a
-    # column, w a column with light red on its lit side, b a bead (the run
-    # swelling a half column out to its lit side before it thins again).
+    # column, w a column with light red on its lit side, b a bead (the
+    # thread swelling to a whole column for a row before it thins again).
     def run(column, top, forms, lit_face):
         for k, form in enumerate(forms):
             row = top + k
@@ -141,13 +141,10 @@ def run_cells():
                 lit = (row, column, LEFT, LRED, RED)
             if form == "t":
                 cells.append(thread)
-            elif form == "c":
+            elif form in "cb":
                 cells.append((row, column, 0x20, RED, RED))
             elif form == "w":
                 cells.extend([lit] if not lit_face else [lit, (row, column, 0x20, RED, RED)])
-            elif form == "b":
-                cells.extend([(row, column, 0x20, RED, RED),
-                              (row, column - 1, RIGHT, RED, LGREY) if lit_face else (row, column + 1, LEFT, RED, LGREY)])
     # The long run beside the ridge, into the guard.
     run(40, 22, "ttttbtttttcctttbccccwccwcccbwwccwwwwcw", True)
     # A short one down the lit face, ending in a bead.
@@ -586,7 +583,9 @@ def main():
     # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.
     glint(cv, 64, 62, 3)
-    glint(cv, 35, 71, 2)  # on the blade's lit edge
+    # A glint on the blade's lit edge, its rays only on the sky.
+    for x, y, c in [(35, 71, WHITE), (34, 71, DGREY), (35, 70, DGREY), (35, 72, DGREY)]:
+        cv.set(x, y, c)
     glint(cv, 15, 107, 2)
     for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
                     (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY),
