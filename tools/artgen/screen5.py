@@ -428,6 +428,10 @@ def near_rim(cv):
             cv.cell(row, x + 1, DARK, RED, BLACK)
 
 
+# The columns where the near rim's shadow is two cells deep, by hand.
+RIM_DEEP = set(range(19, 26)) | set(range(28, 33)) | set(range(35, 41)) | set(range(43, 48)) | set(range(50, 54))
+
+
 def front_rim(cv):
     """The pool's near edge, turned away from the light, sinks into the
     dark: its last full cells in each column dark shades of red on black."""
@@ -436,8 +440,8 @@ def front_rim(cv):
         row = max(ys) // 2 + 1
         if max(ys) % 2 == 0:
             row -= 1  # the last pixel is a cell's top: begin with the cell above
-        # Two cells deep at the front, one toward the sides.
-        for k, shade in enumerate((MEDIUM, DARK) if 22 <= x <= 52 else (MEDIUM,)):
+        # Two cells deep along most of the front, one toward the sides.
+        for k, shade in enumerate((MEDIUM, DARK) if x in RIM_DEEP else (MEDIUM,)):
             if cv.cell_pixels(row - k, x + 1) == (RED, RED) and (row - k, x + 1) not in cv.cells:
                 cv.cell(row - k, x + 1, shade, RED, BLACK)
 

@@ -7,7 +7,7 @@ down into the blood. Each map's origin is its (x, y) in pixels."""
 BACK_XY = (29, 143)
 BACK = [
     ".........kkkkkkkkkk....",  # 143
-    ".......kkeeeeeeeeeek...",  # 144
+    ".......kkeeeeefffeek...",  # 144
     ".....kkffeeeeeeeeeeek..",  # 145
     "....kffffeeeeeeeeeeeek.",  # 146
     "...kfffeeeeeeeeeeeeeekk",  # 147
