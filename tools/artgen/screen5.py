@@ -88,7 +88,7 @@ SHADED_FACE = {1: (LEFT, DGREY, LGREY), 2: (LIGHT, DGREY, LGREY), 3: (MEDIUM, DG
                4: (DARK, DGREY, LGREY)}
 # The sky's reflection: a band two rows deep crossing both faces, falling a
 # row a column from left to right, where each face is a step lighter.
-SKY_ROW, SKY_DEPTH = 41, 0
+LIGHT_BANDS = (28, 29, 47, 48)  # two bands, falling a row every three columns
 LIT_SKY = {1: (MEDIUM, WHITE, LGREY), 2: (DARK, WHITE, LGREY), 3: (FULL, WHITE, BLACK)}
 SHADED_SKY = {1: (LEFT, DGREY, LGREY), 2: (0x20, LGREY, LGREY), 3: (LIGHT, DGREY, LGREY),
               4: (MEDIUM, DGREY, LGREY)}
@@ -105,7 +105,7 @@ def blade_cell(row, column, first, last):
         return (LEFT, DGREY, BLACK)  # the shaded edge
     if left_half == first:
         return (FULL, WHITE, BLACK)
-    sky = 0 <= row - (SKY_ROW + column - 36) < SKY_DEPTH
+    sky = row - (column - 36) // 3 in LIGHT_BANDS
     if column <= 40:
         return (LIT_SKY if sky else LIT_FACE).get(41 - column, (FULL, WHITE, BLACK))
     if right_half == last and column > 44:
@@ -220,7 +220,7 @@ POMMEL = [
     "kwwwgggggddddk",
     "kddgddddddddkk",
     "kwggdddddgdddk",
-    "kwgdyoorrrdddk",
+    "kwgdooorrrdddk",
     "kwgdoorrrrdddk",
     "kggdorrrrrdddk",
     "kggdrrrrrrdddk",
@@ -273,8 +273,8 @@ HEAD = [
     "......orrrrrkeeeeeee",
     "...kkyyykrrrkyyeeeee",
     "..kyyyyyyykkkyyyyeee",
-    "...kkkkyyyyyyyyyyeek",
-    "........kkyyyyyyek..",
+    "...keeeeyyyyyyyyyeek",
+    "....kkkkkeeeeeeeek..",
 ]
 HEAD_X, HEAD_Y = 6, 121
 TONGUE = [(10, 132), (9, 132), (8, 132), (7, 132), (6, 132), (5, 132), (4, 132), (3, 131), (2, 130), (1, 130), (3, 133), (2, 134), (1, 134)]
@@ -297,15 +297,14 @@ def put_serpent(cv, xy, rows, below=None, over=False):
 
 # The belly's scales: a gap of green every few pixels along its yellow,
 # following the curve down the neck and round the near turns.
-SCALE_MARKS = [(28, 135), (29, 138), (30, 141), (32, 144), (35, 153), (38, 154), (46, 154),
-               (42, 155), (38, 163), (41, 164), (33, 161)]
+SCALE_MARKS = []
 
-GRIP_IN_SHADOW = [(x, 156) for x in range(38, 43)] + [(x, 158) for x in range(37, 41)] + [(41, 159), (42, 159)]
+GRIP_IN_SHADOW = []
 
 # Where the tail goes under the blood: the pixel row the map is cut at, and
 # the ring of light red about it.
 TAIL_UNDER = 182
-TAIL_RING = (66.3, 182.2, 3.3, 1.1)
+TAIL_RING = (65.3, 182.2, 3.0, 1.1)
 
 
 def serpent_behind(cv):
@@ -313,12 +312,21 @@ def serpent_behind(cv):
 
 
 def serpent_front(cv):
-    put_serpent(cv, FRONT_XY, FRONT, over=True)
+    put_serpent(cv, FRONT_XY, FRONT, below=TAIL_UNDER, over=True)
     for x, y in SCALE_MARKS:
         cv.set(x, y, GREEN)
     # Between the turns the grip in the coil's shadow, dark grey, not a hole.
     for x, y in GRIP_IN_SHADOW:
         cv.set(x, y, DGREY)
+    # Under each turn in front, the grip in its shadow: a black parting
+    # line, then two pixels of dark grey.
+    for x in range(GRIP_X, GRIP_X + 6):
+        for y in range(146, 172):
+            if cv.get(x, y - 1) == BLACK and cv.get(x, y - 2) in (GREEN, LGREEN, YELLOW) \
+                    and cv.get(x, y) in (LGREY, WHITE, DGREY):
+                cv.set(x, y, DGREY)
+                if cv.get(x, y + 1) in (LGREY, WHITE):
+                    cv.set(x, y + 1, DGREY)
     # A contour of the dark green under the body, where its belly turns
     # away from the light onto the black: the neck, the coil and the tail
     # read round, not flat.
@@ -360,7 +368,7 @@ FILM = [(186, 0, 7), (187, 0, 5), (188, 3, 5), (185, 73, 79), (186, 73, 79), (18
 # contact ring where the pommel stands in it, and the ripples spreading from
 # it; the widest, red on the black, runs off both sides of the screen.
 FOOT = (40.0, 177.3)
-RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, (0.12, 0.88)), (31.0, 8.6, LRED, (-0.05, 1.05))]
+RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, None), (29.0, 7.6, LRED, None)]
 RIPPLE_DROP = [0.0, 1.2, 4.6, 5.0]  # the wider, the nearer their centres: the pool is seen from above
 # Where the last drop from the guard falls in.
 DROP_RING = (29.0, 174.8, 2.6, 0.9)
@@ -470,12 +478,12 @@ def ring(cv, cx, cy, rx, ry, colour, gap=None):
 
 def drops(cv):
     # Flung up where the tail goes into the blood, beside it.
-    for x, y, c in [(69, 175, LRED), (69, 176, RED), (63, 176, LRED), (71, 172, RED)]:
+    for x, y, c in [(69, 175, LRED), (69, 176, RED), (63, 176, LRED)]:
         cv.set(x, y, c)
     # From the guard's left knob, a drop hanging and two on their way down.
     for x, y, c in [(29, 125, RED), (29, 126, RED), (29, 127, LRED),
                     (29, 148, LRED), (29, 149, RED), (29, 150, RED),
-                    (29, 166, LRED), (29, 167, RED)]:
+                    ]:
         cv.set(x, y, c)
 
 
@@ -507,12 +515,6 @@ MOON = [
 # of the coil's turns, the tail's fall to the blood. (row, column, half,
 # colour), on black.
 SERPENT_EDGES = [
-    (70, 26, RIGHT, LGREEN), (72, 28, RIGHT, LGREEN), (73, 29, RIGHT, LGREEN),
-    (70, 31, LEFT, YELLOW), (71, 32, LEFT, YELLOW), (72, 33, LEFT, YELLOW),
-    (73, 49, LEFT, GREEN), (75, 30, RIGHT, GREEN), (77, 50, LEFT, YELLOW),
-    (78, 34, LEFT, YELLOW), (80, 32, RIGHT, LGREEN), (81, 33, RIGHT, YELLOW),
-    (82, 60, LEFT, GREEN), (83, 62, LEFT, LGREEN), (84, 57, RIGHT, YELLOW),
-    (86, 63, RIGHT, YELLOW), (86, 69, LEFT, GREEN), (89, 69, LEFT, GREEN),
 ]
 
 # Side half blocks placed by hand where the pool's ends curve round a
@@ -527,9 +529,6 @@ POOL_EDGES = [
 # into the green of its neck.
 HEAD_SHADES = [
     (63, 15, LOWER, YELLOW, GREEN), (63, 16, RIGHT, YELLOW, BLACK),  # the eye, under its brow, slit
-    (63, 20, DARK, LGREEN, GREEN), (63, 21, DARK, LGREEN, GREEN), (63, 22, MEDIUM, LGREEN, GREEN),
-    (63, 23, LIGHT, LGREEN, GREEN),
-    (64, 18, DARK, LGREEN, GREEN), (64, 19, MEDIUM, LGREEN, GREEN), (64, 20, LIGHT, LGREEN, GREEN),
 ]
 
 # Shades placed by hand on the guard (row, column, shade, fore, back): the
@@ -588,7 +587,9 @@ def main():
     # points, brighter the nearer the sword.
     glint(cv, 64, 62, 3)
     # A glint on the blade's lit edge, its rays only on the sky.
-    for x, y, c in [(35, 71, WHITE), (34, 71, DGREY), (35, 70, DGREY), (35, 72, DGREY)]:
+    for x, y, c in [(31, 73, WHITE), (30, 73, DGREY), (32, 73, DGREY), (31, 72, DGREY), (31, 74, DGREY),
+                    (37, 29, WHITE), (36, 29, LGREY), (35, 29, DGREY), (37, 28, LGREY), (37, 27, DGREY),
+                    (37, 31, DGREY)]:
         cv.set(x, y, c)
     glint(cv, 15, 107, 2)
     for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
