@@ -89,9 +89,9 @@ SHADED_FACE = {1: (LEFT, DGREY, LGREY), 2: (LIGHT, DGREY, LGREY), 3: (MEDIUM, DG
 # The sky's reflection: a band two rows deep crossing both faces, falling a
 # row a column from left to right, where each face is a step lighter.
 LIGHT_BANDS = (28, 29, 47, 48)  # two bands, falling a row every three columns
-LIT_SKY = {1: (MEDIUM, WHITE, LGREY), 2: (DARK, WHITE, LGREY), 3: (FULL, WHITE, BLACK)}
-SHADED_SKY = {1: (LEFT, DGREY, LGREY), 2: (0x20, LGREY, LGREY), 3: (LIGHT, DGREY, LGREY),
-              4: (MEDIUM, DGREY, LGREY)}
+LIT_SKY = {1: (DARK, WHITE, LGREY), 2: (FULL, WHITE, BLACK), 3: (FULL, WHITE, BLACK)}
+SHADED_SKY = {1: (LEFT, DGREY, LGREY), 2: (0x20, LGREY, LGREY), 3: (0x20, LGREY, LGREY),
+              4: (LIGHT, DGREY, LGREY)}
 
 
 def blade_cell(row, column, first, last):
@@ -141,17 +141,19 @@ def run_cells():
                 lit = (row, column, LEFT, LRED, RED)
             if form == "t":
                 cells.append(thread)
+            elif form == "s":  # the thread wavering half a column over
+                cells.append((row, column, LEFT, RED, LGREY) if lit_face else (row, column, RIGHT, DGREY, RED))
             elif form in "cb":
                 cells.append((row, column, 0x20, RED, RED))
             elif form == "w":
                 cells.extend([lit] if not lit_face else [lit, (row, column, 0x20, RED, RED)])
     # The long run beside the ridge, into the guard.
-    run(40, 22, "ttttbtttttcctttbccccwccwcccbwwccwwwwcw", True)
+    run(40, 22, "ttssbtttsscctttbccccwccwcccbwwccwwwwcw", True)
     # A short one down the lit face, ending in a bead.
-    run(38, 29, "tttbttcccw", True)
+    run(38, 29, "tssbttcccw", True)
     cells += [(39, 37, LEFT, WHITE, RED), (39, 38, 0x20, RED, RED), (40, 38, UPPER, RED, LGREY)]
     # One down the shaded face, longer, its bead just above the last step.
-    run(43, 36, "tttbtttwwbwwcw", False)
+    run(43, 36, "tssbttswwbwwcw", False)
     cells += [(50, 43, 0x20, RED, RED), (50, 44, LEFT, RED, LGREY), (51, 43, UPPER, RED, LGREY)]
     return cells
 
@@ -174,9 +176,9 @@ def blade(cv):
 # toward the point, a glint along the left arm. Columns 29-52, from pixel
 # row 118 (text row 60).
 GUARD = [
-    ".wg...kwwwrrggggdk...gd.",
-    "wwgd..kwggorgggddk..gddk",
-    "wggd.kwwgorrgdddddk.gddk",
+    ".wg...kwwrrrggggdk...gd.",
+    "wwgd..kwgorrrggddk..gddk",
+    "wggd.kwwgorrrdddddk.gddk",
     "grrorrwrrrrrgggggggggddk",
     "drggggwwwwgggggggddddddk",
     ".rgggggggggdddddddddddk.",
@@ -228,10 +230,10 @@ POMMEL = [
     "kgggddddddgddk",
     "kgggggdddddddk",
     "kggggddddddddk",
-    ".kgggdddddddk.",
-    "..kggddddddk..",
-    "...kddddddk...",
-    "....kkkkkk....",
+    ".dgggddddddddd",
+    "..dggdddddddd.",
+    "...ddddddddd..",
+    "....dddddd....",
 ]
 POMMEL_X, POMMEL_Y = 33, 160
 
@@ -370,6 +372,7 @@ FILM = [(186, 0, 7), (187, 0, 5), (188, 3, 5), (185, 73, 79), (186, 73, 79), (18
 FOOT = (40.0, 177.3)
 RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, None), (29.0, 7.6, LRED, None)]
 RIPPLE_DROP = [0.0, 1.2, 4.6, 5.0]  # the wider, the nearer their centres: the pool is seen from above
+GLINTS = [(31, 177), (31, 176), (22, 178)]
 # Where the last drop from the guard falls in.
 DROP_RING = (29.0, 174.8, 2.6, 0.9)
 
@@ -405,6 +408,10 @@ def rings(cv):
             if cv.get(x, y) == RED:
                 cv.set(x, y, c)
     ring(cv, *TAIL_RING, LRED)
+    # Glints of the light on the inner ripples, on the side toward it.
+    for x, y in GLINTS:
+        if cv.get(x, y) == LRED:
+            cv.set(x, y, YELLOW)
     ring(cv, *DROP_RING, LRED)
 
 
@@ -477,9 +484,6 @@ def ring(cv, cx, cy, rx, ry, colour, gap=None):
 
 
 def drops(cv):
-    # Flung up where the tail goes into the blood, beside it.
-    for x, y, c in [(69, 175, LRED), (69, 176, RED), (63, 176, LRED)]:
-        cv.set(x, y, c)
     # From the guard's left knob, a drop hanging and two on their way down.
     for x, y, c in [(29, 125, RED), (29, 126, RED), (29, 127, LRED),
                     (29, 148, LRED), (29, 149, RED), (29, 150, RED),
@@ -575,13 +579,12 @@ def main():
     rings(cv)
     blade(cv)
     put_map(cv, MOON_X, MOON_Y, MOON)
-    for row, column, shade, fore, back in HEAD_SHADES + POMMEL_SHADES:
+    for row, column, shade, fore, back in HEAD_SHADES:
         cv.cell(row, column, shade, fore, back)
     for row, column, half, colour in SERPENT_EDGES:
         cv.cell(row, column, half, colour, BLACK)
     for row, column, half in POOL_EDGES:
         cv.cell(row, column, half, RED, BLACK)
-    front_rim(cv)
     # Stars in the sky the point climbs through, and one over the
     # serpent's head: two glints of their own sizes, the rest single
     # points, brighter the nearer the sword.
