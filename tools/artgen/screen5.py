@@ -484,10 +484,8 @@ def ring(cv, cx, cy, rx, ry, colour, gap=None):
 
 
 def drops(cv):
-    # From the guard's left knob, a drop hanging and two on their way down.
-    for x, y, c in [(29, 125, RED), (29, 126, RED), (29, 127, LRED),
-                    (29, 148, LRED), (29, 149, RED), (29, 150, RED),
-                    ]:
+    # From the guard's left knob, a drop hanging.
+    for x, y, c in [(29, 125, RED), (29, 126, RED), (29, 127, LRED)]:
         cv.set(x, y, c)
 
 
