@@ -229,11 +229,11 @@ POMMEL = [
     "kggddrrrrddddk",
     "kgggddddddgddk",
     "kgggggdddddddk",
-    "kggggddddddddk",
-    ".dgggddddddddd",
-    "..dggdddddddd.",
-    "...ddddddddd..",
+    ".kgggddddddddk",
+    "..kggddddddk..",
+    "...dgddddddd..",
     "....dddddd....",
+    "..............",
 ]
 POMMEL_X, POMMEL_Y = 33, 160
 
@@ -357,9 +357,7 @@ POOL = {
     197: (14, 54), 198: (17, 47), 199: (21, 38),
 }
 # The gloss on its far side, lit from the upper left: (row, first, last).
-GLOSS = [(174, 25, 30), (175, 21, 27), (176, 18, 21), (175, 29, 31), (177, 16, 17),
-         (173, 33, 35), (179, 14, 19), (181, 12, 15), (180, 22, 24), (183, 11, 12),
-         (184, 15, 18)]
+GLOSS = [(174, 25, 30), (175, 21, 27), (176, 18, 21), (177, 16, 17), (173, 31, 32)]
 # The pommel's light broken up in the blood below it, a dash every other
 # row, shortening as it goes.
 HILT_IN_BLOOD = [(180, 35, 38, DGREY), (180, 40, 44, DGREY), (181, 37, 42, DGREY), (181, 38, 39, LGREY),
