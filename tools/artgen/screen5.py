@@ -406,6 +406,12 @@ def rings(cv):
             if cv.get(x, y) == RED:
                 cv.set(x, y, c)
     ring(cv, *TAIL_RING, LRED)
+    # The lip of the blood catching the light at its near left, where it
+    # bulges toward the eye, one glint on it.
+    for x, y in [(10, 191), (10, 192), (11, 193), (12, 194), (13, 195), (14, 195)]:
+        if cv.get(x, y) == RED:
+            cv.set(x, y, LRED)
+    cv.set(11, 193, YELLOW)
     # Glints of the light on the inner ripples, on the side toward it.
     for x, y in GLINTS:
         if cv.get(x, y) == LRED:
