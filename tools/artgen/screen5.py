@@ -17,12 +17,13 @@ steel, blood (black, red, light red, yellow) for the blood and the stone,
 foliage (black, green, light green, yellow) for the serpent. Light comes
 from the upper left.
 
-The outer ripple on the blood runs off both sides of the screen: it writes
-column 80 on rows 89, 90 and 94 and the lines go on after the wrap, which
-the records need (row 91 starts with a cursor move, not spaces).
+The blood's thin edge (FILM) runs off both sides of the screen at the
+pool's widest rows: it writes column 80 and the lines go on after the wrap,
+which the records need.
 
-The serpent is drawn as pixel maps in screen5_serpent.py, with side half
-blocks placed by hand on its edges (SERPENT_EDGES)."""
+The serpent is drawn as pixel maps in screen5_serpent.py: one tube of even
+thickness, the far side of the coil drawn before the hilt and the rest
+after it, so the grip stands between them."""
 
 from canvas import *
 from screen5_serpent import BACK, BACK_XY, FRONT, FRONT_XY, TAIL, TAIL_XY
