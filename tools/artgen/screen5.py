@@ -79,20 +79,11 @@ def blade_edges(row):
     return CENTRE_H - left, CENTRE_H + right - 1
 
 
-# The faces shaded across, the same all down the blade: the lit face from its
-# white edge through the shades of white on light grey to the ridge; a line
-# of shadow under the ridge; the shaded face from light grey down to dark
-# grey at its edge. Keyed by the column's distance from the ridge (the ridge
-# runs between columns 40 and 41).
-LIT_FACE = {1: (LIGHT, WHITE, LGREY), 2: (MEDIUM, WHITE, LGREY), 3: (DARK, WHITE, LGREY)}
-SHADED_FACE = {1: (LEFT, DGREY, LGREY), 2: (LIGHT, DGREY, LGREY), 3: (MEDIUM, DGREY, LGREY),
-               4: (DARK, DGREY, LGREY)}
-# The sky's reflection: a band two rows deep crossing both faces, falling a
-# row a column from left to right, where each face is a step lighter.
-LIGHT_BANDS = (28, 29, 47, 48)  # two bands, falling a row every three columns
-LIT_SKY = {1: (DARK, WHITE, LGREY), 2: (FULL, WHITE, BLACK), 3: (FULL, WHITE, BLACK)}
-SHADED_SKY = {1: (LEFT, DGREY, LGREY), 2: (0x20, LGREY, LGREY), 3: (0x20, LGREY, LGREY),
-              4: (LIGHT, DGREY, LGREY)}
+# The blade bevelled like a sword's: a hard ridge between columns 40 and
+# 41, the lit facet on its left flat white, the shaded facet on its right
+# flat light grey with a thin dark-grey line along the ridge and a
+# dark-grey edge; the same all down its length.
+LIT, RIDGE_SHADOW, SHADED = (FULL, WHITE, BLACK), (LEFT, DGREY, LGREY), (0x20, LGREY, LGREY)
 
 
 def blade_cell(row, column, first, last):
@@ -103,59 +94,60 @@ def blade_cell(row, column, first, last):
     if not a:
         return (RIGHT, WHITE, BLACK)  # the lit edge, half a column
     if not b:
-        return (LEFT, DGREY, BLACK)  # the shaded edge
-    if left_half == first:
-        return (FULL, WHITE, BLACK)
-    sky = row - (column - 36) // 3 in LIGHT_BANDS
+        return (LEFT, DGREY, BLACK)  # the shaded edge, half a column
     if column <= 40:
-        return (LIT_SKY if sky else LIT_FACE).get(41 - column, (FULL, WHITE, BLACK))
-    if right_half == last and column > 44:
-        return (LEFT, DGREY, BLACK)
-    # Nearer the guard the shaded face takes up more of the light the
-    # blood and the pool throw back: a step lighter below a line slanting
-    # down toward the edge, so the change runs across the face, not along it.
-    key = column - 40
-    if row >= 38 + 5 * key:
-        key -= 1
-    if row < 20 + 3 * key:
-        key += 1
-    return (SHADED_SKY if sky else SHADED_FACE).get(key, (FULL, DGREY, BLACK)) if key >= 1 else (FULL, LGREY, BLACK)
+        return LIT
+    if column == 41:
+        return RIDGE_SHADOW
+    if right_half == last:
+        return (RIGHT, DGREY, LGREY)  # the shaded edge, a thin dark line
+    return SHADED
 
 
-# The blood, three runs of their own lengths from under the point toward the
-# guard, each thickening as it comes down, a light-red edge on its lit side
-# and a bead at its foot; the longest spills over the guard. Cells by hand:
-# (row, column, char, fore, back).
+def facet(column):
+    """The blade's colour under a run of blood in a column."""
+    return WHITE if column <= 40 else LGREY
+
+
+# The blood: runs of their own lengths, each starting as a thread, swelling
+# and ending in a drop, light red catching the light at its foot; the
+# longest, beside the ridge, and one on the shaded facet flood together
+# onto the guard. A letter a row: r a thread in the column's right half,
+# l in its left half, f the whole column, w the whole column with light red
+# on its lit side, d the drop (light red under red), e its round foot.
+RUNS = [
+    (38, 24, "rrrrrrfffwde"),
+    (40, 19, "rrrrrrrrrrrrrffffffffffwfffffffffffffffff"),
+    (43, 31, "lllllllffffwfde"),
+    (37, 45, "rrrfde"),
+    (42, 47, "lllllffffffff"),
+]
+# Where the two long runs meet at the base and flood onto the guard.
+FLOOD = [(56, 39, "r"), (57, 39, "f"), (57, 41, "l"), (58, 39, "f"), (58, 41, "f"),
+         (59, 38, "r"), (59, 39, "f"), (59, 41, "f")]
+
+
+def run_cell(row, column, form):
+    under = facet(column)
+    if form == "r":
+        return (row, column) + half_cell(under, RED)
+    if form == "l":
+        return (row, column) + half_cell(RED, under)
+    if form == "f":
+        return (row, column, 0x20, RED, RED)
+    if form == "w":
+        return (row, column, LEFT, LRED, RED)
+    if form == "d":
+        return (row, column, LOWER, LRED, RED)
+    # e: the drop's round foot, red over the steel
+    return (row, column, LOWER, under, RED) if under >= 8 else (row, column, UPPER, RED, under)
+
+
 def run_cells():
     cells = []
-    # Each run written a letter a row: t a thread (half a column), c a
-    # column, w a column with light red on its lit side, b a bead (the
-    # thread swelling to a whole column for a row before it thins again).
-    def run(column, top, forms, lit_face):
-        for k, form in enumerate(forms):
-            row = top + k
-            if lit_face:
-                thread = (row, column, RIGHT, RED, LGREY)
-                lit = (row, column - 1, RIGHT, LRED, LGREY)
-            else:
-                thread = (row, column, LEFT, DGREY, RED)
-                lit = (row, column, LEFT, LRED, RED)
-            if form == "t":
-                cells.append(thread)
-            elif form == "s":  # the thread wavering half a column over
-                cells.append((row, column, LEFT, RED, LGREY) if lit_face else (row, column, RIGHT, DGREY, RED))
-            elif form in "cb":
-                cells.append((row, column, 0x20, RED, RED))
-            elif form == "w":
-                cells.extend([lit] if not lit_face else [lit, (row, column, 0x20, RED, RED)])
-    # The long run beside the ridge, into the guard.
-    run(40, 22, "ttssbtttsscctttbccccwccwcccbwwccwwwwcw", True)
-    # A short one down the lit face, ending in a bead.
-    run(38, 29, "tssbttcccw", True)
-    cells += [(39, 37, LEFT, WHITE, RED), (39, 38, 0x20, RED, RED), (40, 38, UPPER, RED, LGREY)]
-    # One down the shaded face, longer, its bead just above the last step.
-    run(43, 36, "tssbttswwbwwcw", False)
-    cells += [(50, 43, 0x20, RED, RED), (50, 44, LEFT, RED, LGREY), (51, 43, UPPER, RED, LGREY)]
+    for column, top, forms in RUNS:
+        cells += [run_cell(top + k, column, form) for k, form in enumerate(forms)]
+    cells += [run_cell(row, column, form) for row, column, form in FLOOD]
     return cells
 
 
@@ -261,25 +253,43 @@ def hilt(cv):
 # The head, rearing to the left of the grip with its jaws open: green
 # back lit light green, yellow jaw and belly, white fangs, a red mouth and
 # a forked tongue.
-HEAD = [
-    ".........kkkkk......",
-    "......kkkfffffkk....",
-    "....kkffffffffffek..",
-    "..kkfffeeeffffffeek.",
-    ".kfffffeyyefffffeeek",
-    "kffffffeeefffffeeeee",
-    "kfffffffffffeeeeeeee",
-    "keffffeeeeeeeeeeeeee",
-    ".kkkkkkkkkkkeeeeeeee",
-    ".w.w.rrrrrrrkkeeeeee",
-    ".w...oorrrrrrkeeeeee",
-    "......orrrrrkeeeeeee",
-    "...kkyyykrrrkyyeeeee",
-    "..kyyyyyyykkkyyyyeee",
-    "...keeeeyyyyyyyyyeek",
-    "....kkkkkeeeeeeeek..",
-]
-HEAD_X, HEAD_Y = 6, 121
+# Runs of pixels: {y: [(x, letters), ...]}. A wedge, widest at the raised
+# crown and the jaw hinge bulging under it, a dark-green brow over the eye;
+# the yellow throat carried from the jaw down the front of the thin neck,
+# the nape light green.
+HEAD = {
+    120: [(17, "kkkkkkkk")],
+    121: [(15, "kk"), (17, "ffffffff"), (25, "kk")],
+    122: [(12, "k"), (13, "f" * 13), (26, "k")],
+    123: [(10, "k"), (11, "f" * 15), (26, "e"), (27, "k")],
+    124: [(8, "k"), (9, "fff"), (12, "eeeee"), (17, "f" * 9), (26, "ee"), (28, "k")],
+    125: [(6, "k"), (7, "f" * 6), (13, "yyky"), (17, "f" * 7), (24, "eeee"), (28, "k")],
+    126: [(5, "k"), (6, "f" * 7), (13, "yyky"), (17, "f" * 5), (22, "e" * 6), (28, "k")],
+    127: [(5, "k"), (6, "f" * 13), (19, "e" * 9), (28, "k")],
+    128: [(5, "k"), (6, "e"), (7, "ffff"), (11, "e" * 17), (28, "k")],
+    129: [(6, "k" * 12), (18, "e" * 10), (28, "k")],
+    130: [(7, "w"), (9, "w"), (11, "rrrrrrr"), (18, "kk"), (20, "e" * 8), (28, "k")],
+    131: [(7, "w"), (12, "oo"), (14, "rrrrr"), (19, "k"), (20, "e" * 7), (27, "k")],
+    132: [(12, "o"), (13, "rrrrr"), (18, "k"), (19, "e" * 8), (27, "k")],
+    133: [(9, "kk"), (11, "yyy"), (14, "k"), (15, "rrr"), (18, "k"), (19, "yy"), (21, "e" * 6), (27, "k")],
+    134: [(8, "k"), (9, "y" * 7), (16, "kkk"), (19, "y" * 5), (24, "ee"), (26, "f"), (27, "k")],
+    135: [(9, "k"), (10, "eeee"), (14, "y" * 10), (24, "ee"), (26, "f"), (27, "k")],
+    136: [(10, "kkkkk"), (15, "eee"), (18, "y" * 6), (24, "e"), (25, "ef"), (27, "k")],
+    137: [(16, "k"), (17, "eeeee"), (22, "yyy"), (25, "e"), (26, "f"), (27, "k")],
+    138: [(17, "k"), (18, "e" * 6), (24, "y"), (25, "e"), (26, "f"), (27, "k")],
+    139: [(18, "k" * 6), (24, "y"), (25, "e"), (26, "f"), (27, "k")],
+    140: [(24, "k"), (25, "y"), (26, "e"), (27, "f"), (28, "k")],
+    141: [(24, "k"), (25, "y"), (26, "e"), (27, "f"), (28, "k")],
+}
+
+
+def put_runs(cv, runs):
+    for y, parts in runs.items():
+        for x0, letters in parts:
+            for k, mark in enumerate(letters):
+                cv.set(x0 + k, y, COLOURS[mark])
+
+
 TONGUE = [(10, 132), (9, 132), (8, 132), (7, 132), (6, 132), (5, 132), (4, 132), (3, 131), (2, 130), (1, 130), (3, 133), (2, 134), (1, 134)]
 
 
@@ -339,7 +349,7 @@ def serpent_front(cv):
     for x, y in under:
         cv.set(x, y, GREEN)
     put_serpent(cv, TAIL_XY, TAIL, below=TAIL_UNDER)
-    put_map(cv, HEAD_X, HEAD_Y, HEAD)
+    put_runs(cv, HEAD)
     for x, y in TONGUE:
         cv.set(x, y, LRED)
 
@@ -369,9 +379,17 @@ FILM = [(186, 0, 7), (187, 0, 5), (188, 3, 5), (185, 73, 79), (186, 73, 79), (18
 # contact ring where the pommel stands in it, and the ripples spreading from
 # it; the widest, red on the black, runs off both sides of the screen.
 FOOT = (40.0, 177.3)
-RIPPLES = [(9.0, 2.1, LRED, None), (18.0, 4.6, LRED, None), (29.0, 7.6, LRED, None)]
-RIPPLE_DROP = [0.0, 1.2, 4.6, 5.0]  # the wider, the nearer their centres: the pool is seen from above
-GLINTS = [(31, 177), (31, 176), (22, 178)]
+# (radius across, radius down, drop of the centre, arcs in degrees from
+# the right going round the front, thickness at the front): the wider, the
+# nearer their centres, as the pool is seen from above.
+RIPPLES = [
+    (8.5, 2.2, 0.8, [(0, 180), (196, 236), (304, 344)], 2),
+    (16.0, 4.4, 2.2, [(8, 62), (84, 158), (192, 228), (316, 338)], 1),
+    (26.0, 7.2, 4.4, [(24, 48), (70, 86), (122, 150), (166, 182), (200, 214)], 1),
+]
+REFLECTION = [(91, 39, 43, MEDIUM), (92, 39, 42, MEDIUM), (93, 40, 43, LIGHT),
+              (94, 40, 42, LIGHT), (95, 40, 41, LIGHT), (96, 41, 41, LIGHT)]
+GLINTS = [(25, 181), (26, 182), (32, 179), (33, 180)]
 # Where the last drop from the guard falls in.
 DROP_RING = (29.0, 174.8, 2.6, 0.9)
 
@@ -398,25 +416,27 @@ def rings(cv):
         for x in range(33, 47):
             cv.set(x, y, RED)
     cx, cy = FOOT
-    for k, (rx, ry, colour, gap) in enumerate(RIPPLES):
-        ring(cv, cx, cy + RIPPLE_DROP[k], rx, ry, colour, gap)
-    # The hilt seen again in the blood under the pommel, broken by the
-    # ripples: dashes of dark grey, one of light grey, shortening as they go.
-    for y, a, b, c in HILT_IN_BLOOD:
-        for x in range(a, b + 1):
-            if cv.get(x, y) == RED:
-                cv.set(x, y, c)
+    # The ripples: broken arcs, each wider apart and thinner than the one
+    # inside it, the innermost brightest and whole at its front.
+    for rx, ry, drop, spans, thick in RIPPLES:
+        for a0, a1 in spans:
+            arc(cv, cx, cy + drop, rx, ry, a0, a1, thick)
+    # The hilt seen again in the blood under the pommel: a tapering column
+    # of dark grey through the red, broken where the ripples cross it.
+    for row, c0, c1, shade in REFLECTION:
+        for column in range(c0, c1 + 1):
+            if cv.cell_pixels(row, column) == (RED, RED):
+                cv.cell(row, column, shade, DGREY, RED)
     ring(cv, *TAIL_RING, LRED)
     # The lip of the blood catching the light at its near left, where it
-    # bulges toward the eye, one glint on it.
+    # bulges toward the eye.
     for x, y in [(10, 191), (10, 192), (11, 193), (12, 194), (13, 195), (14, 195)]:
         if cv.get(x, y) == RED:
             cv.set(x, y, LRED)
-    cv.set(11, 193, YELLOW)
-    # Glints of the light on the inner ripples, on the side toward it.
+    # Glints on the ripples' crests on the side toward the light, each a
+    # stepped pair beside the light red.
     for x, y in GLINTS:
-        if cv.get(x, y) == LRED:
-            cv.set(x, y, YELLOW)
+        cv.set(x, y, YELLOW)
     ring(cv, *DROP_RING, LRED)
 
 
@@ -464,6 +484,17 @@ def front_rim(cv):
         for k, shade in enumerate((MEDIUM, DARK) if x in RIM_DEEP else (MEDIUM,)):
             if cv.cell_pixels(row - k, x + 1) == (RED, RED) and (row - k, x + 1) not in cv.cells:
                 cv.cell(row - k, x + 1, shade, RED, BLACK)
+
+
+def arc(cv, cx, cy, rx, ry, a0, a1, thick):
+    """Light red on the red along an ellipse from a0 to a1 degrees; at its
+    front (nearer the eye) thick pixels deep."""
+    for k in range(a0 * 4, a1 * 4 + 1):
+        a = math.radians(k / 4)
+        x, y = int(cx + rx * math.cos(a)), int(cy + ry * math.sin(a))
+        for t in range(thick if math.sin(a) > 0.6 else 1):
+            if cv.get(x, y + t) == RED:
+                cv.set(x, y + t, LRED)
 
 
 def ring(cv, cx, cy, rx, ry, colour, gap=None):
@@ -522,6 +553,8 @@ MOON = [
 # of the coil's turns, the tail's fall to the blood. (row, column, half,
 # colour), on black.
 SERPENT_EDGES = [
+    (70, 25, RIGHT, YELLOW), (71, 26, RIGHT, YELLOW), (73, 27, RIGHT, YELLOW),  # the throat
+    (69, 28, LEFT, LGREEN),  # the nape
 ]
 
 # Side half blocks placed by hand where the pool's ends curve round a
@@ -534,9 +567,7 @@ POOL_EDGES = [
 
 # Shades placed by hand on the serpent's head: its lit crown fading back
 # into the green of its neck.
-HEAD_SHADES = [
-    (63, 15, LOWER, YELLOW, GREEN), (63, 16, RIGHT, YELLOW, BLACK),  # the eye, under its brow, slit
-]
+HEAD_SHADES = []
 
 # Shades placed by hand on the guard (row, column, shade, fore, back): the
 # left arm's sheen, the right arm darkening toward its knob.
@@ -594,9 +625,10 @@ def main():
     glint(cv, 64, 62, 3)
     # A glint on the blade's lit edge, its rays only on the sky.
     for x, y, c in [(31, 73, WHITE), (30, 73, DGREY), (32, 73, DGREY), (31, 72, DGREY), (31, 74, DGREY),
-                    (37, 29, WHITE), (36, 29, LGREY), (35, 29, DGREY), (37, 28, LGREY), (37, 27, DGREY),
-                    (37, 31, DGREY)]:
+]:
         cv.set(x, y, c)
+    # A twinkle beside the point, clear of its edge, four arms.
+    glint(cv, 35, 24, 2)
     glint(cv, 15, 107, 2)
     for x, y, c in [(18, 38, WHITE), (19, 38, DGREY), (57, 24, LGREY), (26, 84, WHITE), (26, 85, DGREY),
                     (12, 70, DGREY), (72, 30, DGREY), (52, 90, LGREY), (75, 84, DGREY),
