@@ -11,8 +11,11 @@ the first record only clears and moves to row 10.
 Drawn by hand, in the scene's order: the guard, pommel, serpent's head and
 the pool's edge are pixel maps below (one letter a colour); the blade is
 one straight taper whose edges step out half a column in turn (side half
-blocks), its faces shaded across and not along, three runs of blood of
-their own lengths on it. Three ramps: chrome (black, dark grey, light grey, white) for the
+blocks), bevelled: a hard ridge, a flat white lit facet, a flat light-grey
+shaded facet with a dark line along the ridge; runs of blood of their own
+lengths on it, each swelling to a drop, the long ones flooding onto the
+guard. The pool's ripples are broken arcs, the hilt's reflection a
+tapering column of dark grey shades under the pommel. Three ramps: chrome (black, dark grey, light grey, white) for the
 steel, blood (black, red, light red, yellow) for the blood and the stone,
 foliage (black, green, light green, yellow) for the serpent. Light comes
 from the upper left.
