@@ -4,17 +4,29 @@ on a block of stone.
 Drawn by hand as pixel maps (80 columns, two pixels per text row): SKULL holds
 the horns and the skull, one letter per half-block pixel, LEDGE the stone
 block and the ground line. Light falls from the upper left. The bone is the
-grey ramp: the crown lit as a dome (a round white highlight, light grey
-round it, the dark grey core shadow curving round the right, a light grey
-rim light inside the right outline), black for outlines and hollows. The
-horns are the same ramp, parted from the skull by black: each tapers from
-its root to a one-pixel point, its ridges bowed across it (a groove, its
-lip lighter), the right one darker as it turns from the light. The eyes are
-the ice ramp (blue, cyan, light cyan, white); the splash is the fire ramp, a
-light red heart in red, the red hard-edged against the black with spikes,
-drips and droplets. The mouth is given cell by cell (MOUTH) so that the
-teeth's edges, the gaps between them and the jaw's sides can be half
-columns.
+grey ramp: the crown lit as a dome (a small white highlight on its upper
+left, light grey round it, the dark grey core shadow curving round the
+right, the light's edges stepped by half columns, a short suture and a
+temporal ridge as form lines), black for outlines and hollows. The
+horns are the same ramp: crescents tapering from the root to a one-pixel
+point, the root laid over the temple and parted from it by a bowed black
+contour, the tones following the horn's round section (lit from the upper
+left, the right horn a step darker), each ridge drawn as its own curve (a
+groove, its lip lighter). Below the sockets each side has one cheekbone
+plane and one hollow under it; the nasal opening a dark grey rim on its lit
+side, a light inner wall on the other. The eyes are the ice ramp (blue,
+cyan, light cyan, white); the splash is the fire ramp, a light red heart in
+red, the red hard-edged against the black with spikes, drips and droplets.
+The teeth are in the pixel map: the upper row an arch (the middle teeth
+longest and lightest, the gum line dropping to the sides, each tip rounded
+and different), the lower row shorter, a black gap between the rows; the
+jaw round them (rami down from the cheekbones, lit edge on the left, dark
+grey on the right, the angles stepping in to a square chin that sits on
+the stone over its contact shadow);
+TOOTH_GAPS turns each tooth's last column into a half column, so the gaps
+between teeth are half a column wide. The block under the skull is three
+slabs of different heights, chipped light on their top edges, cracks at an
+angle, broken off at both ends.
 
 The picture runs from row 6 to 57 (end row 58); the key-wait frame is rows
 9-58, on EGA 16-58: the horn tips stand on row 16 (pixel rows 31-32), so
@@ -37,99 +49,99 @@ SKULL_Y0 = 28
 SKULL = [
     ".............................................................................",  # 28
     ".............................................................................",  # 29
-    ".............................................................................",  # 30
-    "........g.........................kkkkkkkkkk.................................",  # 31
-    ".......gd......................kkkgwwwwggdddkkk.......................g......",  # 32
-    "......wgd....................kkggwwwwwwwggdddddkk.....................gd.....",  # 33
-    ".....wggd..................kkggwwwwwwwwwwggddddddkk...................ggd....",  # 34
-    "....gwwgd.................kgggwwwwwwwwwwwgggdddddddk..................gddd...",  # 35
-    "....gwgdk................kgggwwwwwwwwwwwwwgggdddddddk.................gdddd..",  # 36
-    "...gwwggd................kggwwwwwwwwwwwwwwgggddddddddk...............ggddkd..",  # 37
-    "..gwwggd................kgggwwwwwwwwwwwwwwggggdddddddgk..............ggddddd.",  # 38
-    "..gwwgdk...............kgggwwwwwwwwwwwwwwwggggdddddddgkk............ggdddddd.",  # 39
-    ".gwwgggd..............kkgggwwwwwwwwwwwwwwggggggdddddddgkkkkk........ggdddddkd",  # 40
-    ".gwwggggd..........kkkgkgggwwwwwwwwwwwwwwggggggdddddddgkkgggkk......ggggddddd",  # 41
-    ".gwwggggdd.....kkkkgggkggggwwwwwwwwwwwwwgggggggdddddddgkkwwwggdg....ggddddddd",  # 42
-    ".gwwgggggd....gggdgwwwkwgggwwwwwwwwwwwwwgggggggddddddddgkgggwgdgggdgdgddddddd",  # 43
-    ".gwggggggdggdgwwwdwwwwkwgggwwwwwwwwwwwwggggggggddddddddgkdddgggdggdggdddddddd",  # 44
-    ".ggwgggdddwwdwgwdwwgggkgggggwwwwwwwwwwggggggggdddddddddgkddddddkgggdgdkkddddd",  # 45
-    "...ggddgddgdggggdgggggkgggggwwwwwwwwwgggggggggdddddddddgkddddddkgddkgdddkkdd.",  # 46
-    "....dgddddgdggggdgggggkgggggwwwwwwwwgggggggggddddddddddgkddddddkgddkgdddddd..",  # 47
-    "......ddddgdggggdggdddkggggggwwwwwwggggggggggddddddddddgkddddddkgddkgdddd....",  # 48
-    ".......dddgdggddkgddddkgggggggwwwwggggggggggdddddddddddgkddddddkgddkgddd.....",  # 49
-    "........dddkgdddkgddddkgggggggwwwgggggggggggdddddddddddgkdddddkgddkgdd.......",  # 50
-    "..........ddkgddkgddddkggggggggwggggggggggggdddddddddddgkdddddkgddkgd........",  # 51
-    "............ddddkgddddkgggwwwwwwwwwwgggggggggggggggddddgkdddddkgddd..........",  # 52
-    "..............dddkgdddkggggwwwwwwwwwwggggggggggggggddddgkdddddkgd............",  # 53
-    "...............kdkgdddkkgggggggggggggggggggdddddddddddgkkdddddd..............",  # 54
-    "................kkddddkkggddgkkkgggdgggdgdddddddkkkdddgkkdddkk...............",  # 55
-    "..................kkkkk.kggdkkkkdddggggdddddddkkkkkddgk..kkk.................",  # 56
-    "........................kwwkkkkkkkddgggggggddkkkkkkkdgk......................",  # 57
-    "........................kwwkkkkkkdddggggggddkkkkkkkkdgk......................",  # 58
-    ".......................kwwwkkkkbkkkkkgggggkkkkbkkkkkddgk.....................",  # 59
-    ".......................kwwwkkkbcbkkkkgggggkkkbcbkkkkddgk.....................",  # 60
-    "......................kwwwwkkbcCcbkkkgggggkkbcCcbkkkdddgk....................",  # 61
-    "......................kwwwwkbcCwCcbkkgggggkbcCwCcbkkdddgk....................",  # 62
-    "......................kwwwwkbcCwCcbkkgggggkkbcCcbkkkdddgk....................",  # 63
-    "......................kwwwwkkbcCcbkkkgggggkkkbcbkkgggddgk....................",  # 64
-    "......................kwwwwkkkbcbkkdgggggggkkkbkkkgggddgk....................",  # 65
-    "......................kwwwwwkkkbkkddgggggggkkkkkkggddddgk....................",  # 66
-    "......................kgwwwwwkkkkdkgggggggggkkkkkddddddgk....................",  # 67
-    ".......................kgwwwwwkkkkggggggggggdkkkkdddddgk.....................",  # 68
-    ".......................kgwwwwwwwggggggkkggggggggddddddgk.....................",  # 69
-    "........................kggwwgggggggdkkkkwgddddddddddgk......................",  # 70
-    ".........................kggdddgggggdkkkkkwdddddddddgk.......................",  # 71
-    "..........................kdddddgggdkkkkkkgddddddkdgk........................",  # 72
-    "..........................kgddddgggdkkkkkkkgddddkkdgk........................",  # 73
-    "...........................kdddgggdkkkkkkkkgdddkkdgk.........................",  # 74
-    "...........................kgddgggdkkkkkkkkkgddkkdgk.........................",  # 75
-    "...........................kggggggdkkkkdkkkgdddddddk.........................",  # 76
-    "...........................kgggggggdkkkdkkkddddddddk.........................",  # 77
-    "...........................kggggggggkkggkkdddddddddk.........................",  # 78
-    "...........................kgggggggggkggkgdddddddddk.........................",  # 79
-    "...........................kgddddddddddddddddddddddk.........................",  # 80
-    "...........................kgkkkkkkkkkkkkkkkkkkkkkdk.........................",  # 81
-    "..............................gggggggggggdddddddd............................",  # 82
-    "..............................gggggggggggdddddddd............................",  # 83
-    "..............................gggggggggggdddddddd............................",  # 84
-    "..............................gggggggggggdddddddd............................",  # 85
-    "..............................gggggggggggdddddddd............................",  # 86
-    "..............................gggggggggggdddddddd............................",  # 87
-    "..............................gggggggggggdddddddd............................",  # 88
-    "..............................gggggggggggdddddddd............................",  # 89
-    "..............................gggggggggggdddddddd............................",  # 90
-    "..............................gggggggggggdddddddd............................",  # 91
-    "..............................gggggggggggdddddddd............................",  # 92
-    "..............................ggggggggggddddddddd............................",  # 93
-    "..............................kkkkkkkkkkkkkkkkkkk............................",  # 94
-    "..............................ddddddddddddddddddd............................",  # 95
-    "...............................kwwggggggggdddddddk...........................",  # 96
-    "...............................kwggggggggdddddddk............................",  # 97
-    "................................kwwgggggddddddgk.............................",  # 98
-    "................................kwggggggdddddddk.............................",  # 99
-    ".................................kwggggggddddk...............................",  # 100
-    "..................................kgggggdddddk...............................",  # 101
-    "...................................kkggggddkk................................",  # 102
-    ".....................................kkkkkkk.................................",  # 103
+    "......................................................................k......",  # 30
+    "..................................kkkkkkkkkk.........................kgk.....",  # 31
+    "......k........................kkkgwwwgggdddkkk......................kgdk....",  # 32
+    ".....kwk.....................kkggwwwwwggggdddddkk....................kgdk....",  # 33
+    "....kwwgk..................kkggwwwwwwwgggggddddddkk..................kggdk...",  # 34
+    "....kwgdk.................kgggwwwwwwwwggggggdddddddk.................kggdk...",  # 35
+    "...kwwgdk................kgggwwwwwwwwggggggggdddddddk.................kggdk..",  # 36
+    "...kwwggdk...............kgggwwwwwwwwggggggggddddddddk................kggdk..",  # 37
+    "..kwwggddk..............kgggwwwwwwwwwgggggggggdddddddgk...............kwgdk..",  # 38
+    "..kwwgggdk.............kggggwwwwwwwwggggggggggdddddddgkk.............kwggdk..",  # 39
+    "..kwggggdk............kkkgggwwwwwwwwgggggggggggdddddddgkk...........kwwgddk..",  # 40
+    "..kwwggggdk.........kkwwwkggwwwwwwwggggggggggggddddddkkkk..........kwwggddk..",  # 41
+    "...kwgggggdkk...kkkkgwwwwkgggwwwwwgggggggggggggdddddkggggkkk..kkkkkwgggddk...",  # 42
+    "...kgggggdgwgkkkggwwwwwwwwkggwwwwggggggggggggggddddkggggggdgkkggwwgggggdk....",  # 43
+    "....kggdggwwwdwwwwdwwwwwwwkdggwwgggggggggggggggddddkgggggggdggggdgggggdk.....",  # 44
+    "....kgdggggwdwwwwdwwwwwwwwkgdgggggggggggggggggdddddkgggggggdggggdgggddkkk....",  # 45
+    "....kdggggggdggwwdwwwwwgggkgdgggggggggggggggggddddkgggggggggdggggdgddkkk.....",  # 46
+    ".....kgggggdgggggdggggggggkggdgggggggggggggggdddddkgggggggggdggggkgdkkk......",  # 47
+    ".....kdddggdggggdggggggggggkgdgggggggggggggggdddddkgggggggggdgdddkgkk........",  # 48
+    "......kkddgdggggdggggggggggkggdgggggggggggggddddddkdddggggddkgddkkkk.........",  # 49
+    "........kddgkdggdgggggggggkgggdgggggggggggggddddddkddddddddkgdddkkk..........",  # 50
+    ".........kkkkdddgkggggggggkggggdggggggggggggdddddddkdddddddkgdkkkk...........",  # 51
+    "............kkddgkddddddddkwwwwwwwwwgggggggggggggggkddddddkgdkkk.............",  # 52
+    "..............kkkgkdddddddkwwwwwwwwwwggggggggggggggkddddddkkkkk..............",  # 53
+    "................kkkddddddkgggggggggggggggggdddddddddkddddkkkk................",  # 54
+    "..................kkkkkkkgddgkkkgggdgggdgdddddddkkkdkkkkkkk..................",  # 55
+    ".....................kkkkwgdkkkkdddggggdddddddkkkkkdddkkk....................",  # 56
+    "........................kwgkkkkkkkddgggggggddkkkkkkkddk......................",  # 57
+    "........................kwgkkkkkkdddggggggddkkkkkkkkddk......................",  # 58
+    ".......................kwggkkkkbbkkkkgggggkkkbkkkkkkdddk.....................",  # 59
+    ".......................kwggkkbccCbkkkgggggkkbccbkkkkdddk.....................",  # 60
+    "......................kwgggkbcCCCCbkkgggggkbcCCcbkkkddddk....................",  # 61
+    "......................kwgggkbcCwCccbkgggggkbCwCccbkkddddk....................",  # 62
+    "......................kwgggkbccwccbkkgggggkkbCcbbkkkddddk....................",  # 63
+    "......................kwgggkkbbccbkkkgggggkkkbbkkkgggdddk....................",  # 64
+    "......................kwgggkkkkbbkkdgggggggkkkkkkkgggdddk....................",  # 65
+    "......................kwggggkkkkkkddgggggggkkkkkkggdddddk....................",  # 66
+    "......................kwggggwkkkkdkgggggggggkkkkkdddddddk....................",  # 67
+    ".......................kggggwwkkkkggggggggggdkkkkddddddk.....................",  # 68
+    ".......................kggggwwwwggggggkkggggggggdddddddk.....................",  # 69
+    "........................kgwwwgggggggdkkkkwgdddddddddddk......................",  # 70
+    ".........................kggggggggggdkkkkkgdddddgggddk.......................",  # 71
+    "..........................kggddddggdkkkkkkgddddgggddk........................",  # 72
+    "..........................kgdddddggdkkkkkkkgddddddddk........................",  # 73
+    "...........................kgdddggdkkkkkkkkgdddddddk.........................",  # 74
+    "...........................kggddggdkkkkkkkkkdddddddk.........................",  # 75
+    "...........................kgggdggdkkkkdkkkgdddddddk.........................",  # 76
+    "...........................kgggggggdkkkdkkkgdddddddk.........................",  # 77
+    "...........................kggggggggdkkdkkdddddddddk.........................",  # 78
+    "...........................kggggggggggggdddddddddddk.........................",  # 79
+    "...........................kggggggggggkkkkkkddddddddk.........................",  # 80
+    "...........................kwggggggkkkwwdggdkkdddkddk........................",  # 81
+    "...........................kwgkgkkkwwdwwdggdgdkkdkddk........................",  # 82
+    "...........................kwgkkggdwwdwwdggdgdgdkkddk........................",  # 83
+    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 84
+    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 85
+    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 86
+    "...........................kwgkkggdwwdwwdggdgdgkkkddk........................",  # 87
+    "...........................kwgkkggkwwdwwdggkgdkkkkddk........................",  # 88
+    "...........................kwgkkkkkwwkwwkggkgkkkkkddk........................",  # 89
+    "...........................kwgkkkkkkwkkkkkkkkkkkkkddk........................",  # 90
+    "...........................kwgkkkkkkkkkkkkkkkkkkkkddk........................",  # 91
+    "...........................kwgkkkggdwwdggdggdgdkkkddk........................",  # 92
+    "..........................kwggkgdggdwwdggdggdgddkkdddk.......................",  # 93
+    "..........................kwggkgdggdwwdggkggdgddkkdddk.......................",  # 94
+    "..........................kwggkkkkkkkkkkkkkkkkkkkkdddk.......................",  # 95
+    "...........................kwwgggggggggggggggdddddddk........................",  # 96
+    "............................kwgggggggggggggggddddddk.........................",  # 97
+    "..............................kwgggggggggggggdddddk..........................",  # 98
+    "..............................kwgggwwwwgggddddddddk..........................",  # 99
+    "...............................kwggwwwwwggdddddddk...........................",  # 100
+    "................................kwggwwwgggddddddk............................",  # 101
+    ".................................kggggggggdddddk.............................",  # 102
+    ".................................kggggdddddddddk.............................",  # 103
 ]
 
-# Pixel rows 104-113 (text rows 53-57): a cut block under the skull, three
-# stones of unequal widths, its top lit and chipped at the edge, the skull's
-# shadow on it, its front edge catching the light (less toward the right)
-# and broken in two places, its left end lit, the joints stepping, a crack
-# down the middle stone, and the ground line running out to both sides.
+# Pixel rows 104-113 (text rows 53-57): the block under the skull, three
+# slabs whose tops stand at different heights (the middle one highest, the
+# chin's shadow on it), light chipped along their top edges in short runs,
+# the joints and cracks running at an angle, both ends broken off in a
+# diagonal fracture down to the ground line.
 LEDGE_Y0 = 104
 LEDGE = [
-    "...........ggggggwggggggggg..ggdddkkkkkkkkkkdddgggggggggggggg..gggggggg......",  # 104
-    ".........gggwwgggggggggggggggggddddkkkkkkkkddddgggggggggwggggggggggggdgg.....",  # 105
-    "........gwwgggggggggdggggggggggggdddddddddddggggggdggggggggggggggggggggk.....",  # 106
-    "........wwwwwwwwwwdd.wwwwwwwwgwwgwwwwwwgwwwgggwwwgggggg.gggggdggdgggggk......",  # 107
-    "........gdddddddddkkkddddddddkgdddddddddddddddddddddddkgddddddkdddddddddk....",  # 108
-    "........gddddddddddkdddddddddkgddddddddkddddddddddddddkgdddddddddddddddkk....",  # 109
-    "..ggd...gddddkdddddddddddddddkgddddddddkdkddddddddddddkgddddddddddddddddk....",  # 110
-    ".gwggdkkddddkkddkkddddkddddddkddddddddkkdkdddddkdddkddkdddddddkkkdddddkk..ggd",  # 111
-    "ddgdddddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdgdd",  # 112
-    "kkdddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkddk",  # 113
+    "..............................wwgkkkkkkkkkkkkkkkgggg.........................",  # 104
+    "..........ggwwwggggggggggggg.ggggdddkkkkkkkddddggggggg.......................",  # 105
+    ".........gwwggggggggwwwgggggggwwwgddddddddddddgggwwggg.gwwwgggggggggggg......",  # 106
+    "........gwwwwgggggggwwwwggggggwwwwggggggggggggggwwwwgggwwwggggggwwwgggggg....",  # 107
+    ".......gdddddddkdddddddddddddkgddddddddddkdddddddddddkkgdddddddddddddddddd...",  # 108
+    "......gdddddddddkddddddddddddkgdddddddddkdddddddddddddkdddddddddkddddddddd...",  # 109
+    ".....gdddddddddddkdddddddddddkddddddddddkkddddddddddddkkdddddddkddddddddddd..",  # 110
+    "...ggdddddddddddddkddddddddddkdddddddddkddkddddddddddddkddddddkddddddddddddd.",  # 111
+    ".ggddddddkkdddddddddddkkkddddkddddddkkkddddddddddddddddkkdddkkddddddddkkddddd",  # 112
+    "ddkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkdd",  # 113
 ]
 
 # The splash: its radius (pixel rows) every 15 degrees from the right, going
@@ -140,21 +152,35 @@ SPLASH_RADII = [38, 41, 37, 36, 39, 35, 37, 40, 36, 38, 42, 37,
 # Spikes where the red flew out: (angle in degrees from the right,
 # clockwise; length in pixel rows past the rim; half width in degrees).
 SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 13, 2.5),
-          (208, 5, 4), (224, 8, 3), (238, 4, 4), (252, 10, 2.5), (266, 5, 3), (281, 12, 2),
+          (208, 5, 4), (224, 8, 3), (238, 4, 4), (252, 6, 2.5), (266, 4, 3), (281, 7, 2),
           (296, 6, 4), (309, 9, 3), (322, 4, 4), (334, 11, 2.5), (348, 6, 3)]
-# Drips running down from the lower lobes: (column, first row, last row);
-# each ends in a round drop.
-DRIPS = [(20, 44, 49), (55, 45, 50), (23, 45, 50)]
+# Drips running down from the lower lobes, drawn cell by cell from their
+# first row: F a full cell, L / R the left / right half of it, W two full
+# cells (it and the next), V the top half, U the top halves of it and the
+# next. Each is its own width and swells where it ends.
+DRIPS = [(20, 44, "FFRRFWU"), (55, 45, "WFLLLFFV"), (23, 45, "FLFV"), (58, 42, "FRFV")]
 # Droplets flung past the spikes, solid red, one to three half-block pixels:
 # (column, pixel row, size); larger near the splash, in line with a spike.
 DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
             (31, 12, 2), (33, 9, 1), (50, 13, 2), (53, 10, 1), (60, 19, 3), (64, 16, 1),
             (67, 30, 2), (70, 28, 1), (66, 58, 2), (69, 61, 1), (62, 78, 1)]
 # Embers over the splash, in the rows that scroll away first.
-EMBERS = [(6, 41, LOWER, RED), (7, 35, LOWER, RED), (8, 46, UPPER, LRED), (9, 30, LOWER, RED), (10, 49, UPPER, RED)]
+EMBERS = [(6, 41, LOWER, RED), (7, 35, LOWER, RED), (8, 53, UPPER, LRED), (9, 30, LOWER, RED), (10, 49, UPPER, RED)]
 
 
-INNER = 0.8  # the hot core of the splash, light red, inside the red
+# The hot core of the splash, light red inside the red: its own radius
+# (pixel rows) every 15 degrees, as SPLASH_RADII, so it bulges in lobes
+# where the blood splashed thickest and falls back between them.
+HEART_RADII = [33, 26, 30, 22, 26, 24, 22, 25, 21, 27, 32, 26,
+               35, 27, 31, 36, 25, 30, 34, 26, 28, 24, 33, 28]
+
+
+def heart_radius(angle):
+    step = 2 * math.pi / len(HEART_RADII)
+    i = int(angle // step) % len(HEART_RADII)
+    f = (angle - i * step) / step
+    a, b = HEART_RADII[i], HEART_RADII[(i + 1) % len(HEART_RADII)]
+    return a + (b - a) * (3 * f * f - 2 * f * f * f)
 
 
 def splash_radius(angle):
@@ -189,15 +215,15 @@ def splash(cv):
     def heart(x, y):
         # Only beside the skull: over the crown it would show as a sliver.
         dx, dy = (x - cx) * a, y - cy
-        return dy > -26 and math.hypot(dx, dy) < INNER * splash_radius(math.atan2(dy, dx) % (2 * math.pi))
+        return dy > -26 and math.hypot(dx, dy) < heart_radius(math.atan2(dy, dx) % (2 * math.pi))
 
-    for row in range(9, 52):
+    for row in range(10, 52):  # the spikes end below the frame's top row
         for column in range(1, 78):
             x = column - 1
             dx, dy = (x + 0.5 - cx) * a, 2 * row - 1 - cy
             distance = math.hypot(dx, dy)
-            radius = splash_radius(math.atan2(dy, dx) % (2 * math.pi))
-            if distance - radius * INNER < -2 and dy > -25:
+            radius = heart_radius(math.atan2(dy, dx) % (2 * math.pi))
+            if distance - radius < -2 and dy > -25:
                 cv.set(x, 2 * row - 2, LRED)
                 cv.set(x, 2 * row - 1, LRED)
                 continue
@@ -216,13 +242,18 @@ def splash(cv):
                 else:
                     continue
                 break
-    for column, first, last in DRIPS:
-        x = column - 1
-        for row in range(first, last):
-            cv.cell(row, column, RIGHT if column % 2 else LEFT, RED)
-        cv.set(x, 2 * last - 2, RED)
-        cv.set(x, 2 * last - 1, RED)
-        cv.cells.pop((last, column), None)
+    for column, first, cells in DRIPS:
+        for row, code in enumerate(cells, first):
+            for c in ((column, column + 1) if code in "WU" else (column,)):
+                cv.cells.pop((row, c), None)
+                if code in "FW":
+                    cv.set(c - 1, 2 * row - 2, RED)
+                    cv.set(c - 1, 2 * row - 1, RED)
+                elif code in "VU":
+                    cv.set(c - 1, 2 * row - 2, RED)
+                    cv.set(c - 1, 2 * row - 1, BLACK)
+                else:
+                    cv.cell(row, c, LEFT if code == "L" else RIGHT, RED)
     for column, y, size in DROPLETS:
         x = column - 1
         cv.set(x, y, RED)
@@ -240,94 +271,65 @@ def put_map(cv, rows, y0):
                 cv.cells.pop(((y0 + i) // 2 + 1, x + 1), None)
 
 
-# The mouth, cell by cell (text rows 40-48 from column 28), so that the
-# teeth's edges, the gaps between them and the jaw's sides can be half
-# columns. Per row: the glyphs (" " blank, "#" full, "^" upper half, "_"
-# lower half, "[" left half, "]" right half, "." the pixels as drawn), the
-# foregrounds and the backgrounds (k black, d dark grey, g light grey,
-# w white, r red). The upper teeth hang in an arch: the middle ones longest
-# and lightest, the gum line high over them and dropping to the sides, the
-# outer teeth shorter, narrower and darker as they turn away; every tip
-# different (a pointed canine, a flat incisor, a chipped one, a worn one).
-# The jaw's sides step in by half columns so the cheekbones stand out.
-MOUTH_ROW, MOUTH_COLUMN = 40, 28
-MOUTH = [
-    #  28  32  36  40  44  48  52
-    ("#########################",
-     "kggggggggggggdddddddddddk",
-     "kkkkkkkkkkkkkkkkkkkkkkkkk"),  # 40
-    ("]#####^^__ ___ _^^^#####[",
-     "kgggggggwwkwwgkgddddddddk",
-     "rkkkkkkkkkkkkkkkkkkkkkkkr"),  # 41
-    (".[#^^]#[##[]##[#[]#[_^^[.",
-     ".kgggggdwwgwwgdgdggddddd.",
-     ".gkkkkkkkkkkkkkkkkkkkkkk."),  # 42
-    (".]#]#]#[##[]##[#[]#[#[ [.",
-     ".kgddggdwwgwwgdgdgddddkd.",
-     ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 43
-    (".]# ^ ^ ##[]##[# ^^ ^  [.",
-     ".kgkdkgkwwgwwgdgkgdkdkkd.",
-     ".rkkkkkkkkkkkkkkkkkkkkkk."),  # 44
-    ("..[      ^_ ^^_^      [..",
-     "..kkkkkkkwwkwgggkkkkkkd..",
-     "..gkkkkkkkkkkkkkkkkkkkk.."),  # 45
-    ("..]#][__ ]#[ ]#[ ]# _ [..",
-     "..kgddgdkwgdkwgdkgdkdkd..",
-     "..rkkkkkkkkkkkkkkkkkkkk.."),  # 46
-    ("..]#][]# ^^^ ^^ _]# ][...",
-     "..kgddgdkwgdkwgkdgdkdd...",
-     "..rkkkkkkkkkkkkkkkkkkk..."),  # 47
-    ("...]____#########____[...",
-     "...kgggggggggddddddddk...",
-     "...rkkkkkkkkkkkkkkkkkr..."),  # 48
+# The gaps between the teeth are half a column: each tooth's last column is
+# its body's tone on the left half and black on the right (column, first
+# row, last row, tone).
+TOOTH_GAPS = [(32, 43, 43, "g"), (35, 43, 44, "g"), (38, 42, 44, "w"), (41, 42, 44, "w"), (44, 42, 44, "g"),
+              (46, 42, 44, "g"), (48, 43, 43, "d"), (36, 47, 47, "g"), (39, 47, 47, "w"), (42, 47, 47, "g"),
+              (45, 47, 47, "g"), (47, 47, 47, "d")]
 
-]
-MOUTH_GLYPHS = {" ": 0x20, "#": FULL, "^": UPPER, "_": LOWER, "[": LEFT, "]": RIGHT}
-MOUTH_COLOURS = {"k": BLACK, "d": DGREY, "g": LGREY, "w": WHITE, "r": RED}
+def round_heart(cv, rows, columns):
+    """Where the light red heart's edge steps a whole column from one row
+    to the next, the corner cell of the stair goes half back to red (a side
+    half block), so the heart's edge steps by half columns."""
+    def solid(row, column, tone):
+        return (row, column) not in cv.cells and cv.cell_pixels(row, column) == (tone, tone)
 
-
-def mouth(cv):
-    for i, (glyphs, fgs, bgs) in enumerate(MOUTH):
-        for j, g in enumerate(glyphs):
-            if g != ".":
-                cv.cell(MOUTH_ROW + i, MOUTH_COLUMN + j, MOUTH_GLYPHS[g],
-                        MOUTH_COLOURS[fgs[j]], MOUTH_COLOURS[bgs[j]])
-
-
-def soften(cv, rows, columns):
-    """Where the light's boundary on the bone steps sideways from one text
-    row to the next, the treads of the stair take a medium shade of the two
-    tones, so a curved boundary is dithered in short runs along its steps
-    rather than stepping hard; boundaries that run straight across or down
-    stay hard."""
-    darker = {WHITE: LGREY, LGREY: DGREY}
-
-    def solid(row, column):
-        top, bottom = cv.cell_pixels(row, column)
-        if top == bottom and (row, column) not in cv.cells:
-            return top
-        return None
-
-    treads = []
+    corners = []
     for row in rows:
         for column in columns:
-            tone = solid(row, column)
-            if tone not in darker:
+            if not solid(row, column, LRED):
                 continue
-            dark = darker[tone]
-            for other in (row - 1, row + 1):
-                if solid(other, column) != dark:
+            for side, glyph in ((-1, RIGHT), (1, LEFT)):
+                if not solid(row, column + side, RED):
                     continue
-                # a tread: the boundary in this row lies a little to one side
-                near = [solid(row, column + d) for d in (-3, -2, -1, 1, 2, 3)]
-                if dark in near:
-                    treads.append((row, column, tone, dark))
+                if solid(row - 1, column, RED) or solid(row + 1, column, RED):
+                    corners.append((row, column, glyph))
                     break
-    for row, column, tone, dark in treads:
-        if tone == WHITE:
-            cv.cell(row, column, MEDIUM, WHITE, LGREY)
+    for row, column, glyph in corners:
+        cv.cell(row, column, glyph, LRED, RED)
+
+
+def round_stair(cv, rows, columns, inner, outer):
+    """The same for any two tones of the bone (the crown's highlight in the
+    light grey, the light grey in the dark grey): the stair's corner cells
+    become side halves. A bright tone cannot be a background, so the
+    darker half is then the foreground, drawn on the other side."""
+    def solid(row, column, tone):
+        return (row, column) not in cv.cells and cv.cell_pixels(row, column) == (tone, tone)
+
+    corners = []
+    for row in rows:
+        for column in columns:
+            if not solid(row, column, inner):
+                continue
+            for side, glyph in ((-1, RIGHT), (1, LEFT)):
+                if not solid(row, column + side, outer):
+                    continue
+                if solid(row - 1, column, outer) or solid(row + 1, column, outer):
+                    corners.append((row, column, glyph))
+                    break
+    for row, column, glyph in corners:
+        if outer < 8:
+            cv.cell(row, column, glyph, inner, outer)
         else:
-            cv.cell(row, column, MEDIUM, DGREY, LGREY)
+            cv.cell(row, column, LEFT if glyph == RIGHT else RIGHT, outer, inner)
+
+
+def tooth_gaps(cv):
+    for column, first, last, tone in TOOTH_GAPS:
+        for row in range(first, last + 1):
+            cv.cell(row, column, LEFT, PALETTE[tone], BLACK)
 
 
 def thin_outline(cv, rows, columns):
@@ -422,6 +424,28 @@ def round_tips(cv, rows, columns):
                 cv.cell(row, column, LEFT, tone, BLACK)
 
 
+# A short suture down the crown, right of the highlight: half columns of
+# dark grey on the light grey, zigzagging (row, column, half).
+SUTURE = [(17, 40, LEFT), (18, 40, RIGHT), (19, 41, LEFT), (20, 40, RIGHT), (21, 40, LEFT)]
+
+
+def suture(cv):
+    for row, column, half in SUTURE:
+        if cv.cell_pixels(row, column) == (LGREY, LGREY):
+            cv.cell(row, column, half, DGREY, LGREY)
+
+
+def jaw_edge(cv):
+    """The left ramus's lit edge is half a column: the outline's cell goes
+    white on its right half, the white pixel column beside it light grey,
+    so the edge reads as a fine line of light, not a stripe."""
+    for row in range(42, 49):
+        if cv.cell_pixels(row, 28) == (BLACK, BLACK) and cv.cell_pixels(row, 29) == (WHITE, WHITE):
+            cv.cell(row, 28, RIGHT, WHITE, BLACK)
+            cv.set(28, 2 * row - 2, LGREY)
+            cv.set(28, 2 * row - 1, LGREY)
+
+
 def caption(cv):
     # The tag on the black left of the jaw, over the stone.
     for column in range(1, 32):
@@ -435,11 +459,16 @@ def main():
     put_map(cv, SKULL, SKULL_Y0)
     put_map(cv, LEDGE, LEDGE_Y0)
     thin_outline(cv, range(16, 52), range(2, 77))
+    round_heart(cv, range(18, 52), range(2, 77))
     thin_ridges(cv, range(21, 29), list(range(2, 23)) + list(range(58, 77)))
     round_hollows(cv, range(28, 41), range(26, 53))
     round_tips(cv, range(14, 24), list(range(1, 13)) + list(range(64, 78)))
-    soften(cv, range(16, 28), range(24, 54))  # the crown's dome
-    mouth(cv)
+    # the crown's light stepped by half columns, no dither seams
+    round_stair(cv, range(16, 24), range(27, 40), WHITE, LGREY)
+    round_stair(cv, range(16, 27), range(38, 53), LGREY, DGREY)
+    suture(cv)
+    jaw_edge(cv)
+    tooth_gaps(cv)
     caption(cv)
     for row in range(1, 9):
         for column in range(1, 81):
