@@ -30,31 +30,39 @@ SHADE = {
     "e": (LIGHT, YELLOW, BROWN), "E": (MEDIUM, YELLOW, BROWN),
     "w": (MEDIUM, WHITE, LGREY),
     "h": (LIGHT, BLUE, BLACK), "H": (MEDIUM, BLUE, BLACK),
-    "1": (MEDIUM, GREEN, BLACK), "3": (MEDIUM, LGREEN, GREEN),
+    "1": (MEDIUM, GREEN, BLACK), "3": (MEDIUM, LGREEN, GREEN), "q": (LIGHT, GREEN, BLACK),
 }
 LEAF = "k1g3GY"  # foliage levels 0-5 as pixel letters
 LEAF_LEVEL = {"0": 0, "1": 1, "2": 2, "3": 3, "4": 4, "5": 5}
 
 MOON_CX, MOON_CY, MOON_R = 67.5, 90.0, 14.0
 
-# A cloud streak drifting in from the right, rows 19-22: row 21 runs to
-# column 80, rows 20 and 22 stop short of it.
-CLOUD = (36, 34, [
-    "                    hhhh",
-    "               hhhHHHHHHh     hhh",
-    "            hhHHHbbbbbHHHh  hHHHHh",
-    "         hhhHHbbbbbbbbbbbHHhHHbbHHh",
-    "      hhhHHHbbbbbbbbbbbbbbbbbbbbbbHHh",
-    "    hhHHHbbbbbbbbbbbbbbbbbbbbbbbbbbbHHh",
-    "  hhHHHbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbHHHhh",
-    "hhhHHHHHbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbHHHHhh",
-    "   hhhhHHHHHHHHbbbbbbbbbbbbbbHHHHHHHhhhh",
-    "          hhhhhhhhhhhhhhhhhhhhhh",
+# Clouds drifting over the lead-in, lit from below on the moon's side: a
+# long bank whose row 21 runs to column 80 (rows 20 and 22 stop short of
+# it), and a small one to the upper left. Each lobe of a cloud is parted
+# from the next by a darker curve.
+CLOUD = (34, 30, [
+    "                    HHHH                      ",
+    "                 HHHbbbbHH        HHH         ",
+    "           HH  HHbbbbbbbbbH     HHbbbHH       ",
+    "         HHbbbbbbbbbbbbbbbbH  HHbbbbbbbH      ",
+    "      HHHbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbH     ",
+    "    HHbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbHH   ",
+    "   HbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbH ",
+    "  HbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbH",
+    " hbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+    "hhbbbbbbbbbbbbbbbbbbbbbbbbbbcbbbbbbbbbbbbcccbb",
+    " hhbbbbbbbbbbbbbbbcccbbbbbbccccbbbbbbbccccCCcc",
+    "   hhhbbbbbbbbcccc  ccccccC   cccbbcccCc   ccc",
+    "        hhhhhhh         cccc     cc          h",
 ])
-WISP = (4, 24, [
-    "     hhhhhhh",
-    "hhhHHHHHHHHHHhhh",
-    "  hhhhhhhhh",
+WISP = (2, 18, [
+    "        HHHH        ",
+    "    HHHHbbbbHH  HH  ",
+    "  HHbbbbbbbbbbHHbbH ",
+    " HbbbbbbbbHbbbbbbbbh",
+    "hhbbbbccbbbHbbbcccbh",
+    "  hhhcc  hhcc   hh  ",
 ])
 
 
@@ -84,6 +92,27 @@ class Pixels:
                     self.put(x0 + dx, y0 + dy, ch)
 
 
+def moon_rim(px):
+    """The moon's circle carried by a rim of solid blue between it and the
+    quarter-shade glow."""
+    lit = set("lWw")
+    for y in range(70, 110):
+        for x in range(52, 80):
+            if px.get(x, y) == "h" and any(px.get(x + dx, y + dy) in lit
+                                           for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                px.put(x, y, "b")
+
+
+def bough_edge(px):
+    """The bough's underside in dark grey, so it parts from the blue glow."""
+    x0, y0, lines = maps.BOUGH
+    for dy, line in enumerate(lines):
+        for dx, ch in enumerate(line):
+            below = lines[dy + 1][dx] if dy + 1 < len(lines) and dx < len(lines[dy + 1]) else " "
+            if ch == "k" and below == " " and px.get(x0 + dx, y0 + dy + 1) in "hb":
+                px.put(x0 + dx, y0 + dy + 1, "d")
+
+
 def root_shadow(px):
     """Between the roots at the trunk's foot the far hills give way to the
     dark of the mound's shadow."""
@@ -111,6 +140,38 @@ def crown_body(px, crown):
             px.put(x, y, "1")
 
 
+def crown(px, crown, back):
+    """A crown of clumps in one way: flat green, each clump shaded only along
+    its lower-left curve (away from the moon) - green, half shade, quarter
+    shade - and parted from the clump it overlaps by a black line there.
+    The crown behind is shaded a step deeper."""
+    own = {}
+    for i, (name, x0, y0, _) in enumerate(crown):
+        for dy, line in enumerate(maps.CLUMPS[name]):
+            for dx, ch in enumerate(line):
+                if ch not in " 0":
+                    own[(x0 + dx, y0 + dy)] = i
+    for (x, y), i in own.items():
+        exit_at, into = 9, None
+        for s in range(1, 9):
+            o = own.get((x - (s + 1) // 2, y + s))
+            if o != i:
+                # a clump in front of this one casts no edge on it
+                if o is None or o < i:
+                    exit_at, into = s, o
+                break
+        s = exit_at - (2 if back else 0)
+        if s <= 1:
+            code = "k" if into is not None else "q"
+        elif s <= 2:
+            code = "q" if into is None else "1"
+        elif s <= 4:
+            code = "1"
+        else:
+            code = "g"
+        px.put(x, y, code)
+
+
 def earth(x, y, top):
     """The earth's tone: lit on the crest and towards the moon, shading to
     black at the picture's edges, downwards and in the tree's shadow."""
@@ -120,6 +181,8 @@ def earth(x, y, top):
     v -= max(0, 16 - edge) * 0.16
     if 6 <= x <= 25 and depth < 9:
         v -= 0.9  # the tree's shadow, cast away from the moon
+    if 20 <= x <= 50 and depth < 6:
+        v -= 1.2  # the roots' own shade, so they stand out of the mound
     return "e" if v >= 3.0 and depth < 3 else "n" if v >= 3.0 else "n" if v >= 2.2 else "a" if v >= 1.5 else "A" if v >= 0.8 else "k"
 
 
@@ -128,9 +191,10 @@ def ground(px):
         rt = maps.RIDGE_TOP[x]
         # The far hills: their moonlit tops in blue, shading down into
         # the dark.
+        # The far shore: solid dark blue down to the water's edge, flat
+        # below, its top following the ridge.
         for y in range(rt, HEIGHT):
-            d = y - rt
-            px.put(x, y, "b" if d < 1 else "H" if d < 2 else "h" if d < 9 else "k")
+            px.put(x, y, "b" if y < max(maps.SHORE, rt + 2) else "k")
         top = maps.GROUND_TOP[x]
         for y in range(top, HEIGHT):
             # One tone a cell, taken at its lower pixel, so the shades stay whole.
@@ -147,15 +211,7 @@ def sky(px):
             dx = (x + 0.5 - MOON_CX) * 1.7
             dy = (row * 2 + 1 - MOON_CY)
             d = (dx * dx + dy * dy) ** 0.5 - MOON_R
-            code = "."
-            if y >= 72:
-                if d < 1.0:
-                    code = "b"
-                elif d < 3.5:
-                    code = "H"
-                elif d < 7.0:
-                    code = "h"
-            px.put(x, y, code)
+            px.put(x, y, ".")
 
 
 def to_canvas(px):
@@ -211,20 +267,24 @@ def caption(cv, row, column):
 def main():
     px = Pixels()
     ground(px)
+    px.place(maps.HALO, only_on=".")
     px.place(maps.MOON)
+    moon_rim(px)
+    px.place(maps.REFLECTION, only_on="k")
+    for x, y, dash in maps.RIPPLES:
+        px.place((x, y, [dash]), only_on="k")
     px.place(maps.BOUGH)
+    bough_edge(px)
     px.place(maps.OWL)
     crowns = maps.CROWNS
-    for name, x, y, darker in crowns[0]:
-        px.place((x, y, maps.CLUMPS[name]), darker)
-    px.place(maps.CENTRE_LIMB)
-    px.place(maps.TRUNK)
-    px.place(maps.KNOT)
+    crown(px, crowns[0], True)
+    for part in maps.TRUNK + maps.KNOT:
+        px.place(part)
     root_shadow(px)
-    for crown in crowns[1:]:
-        crown_body(px, crown)
-        for name, x, y, darker in crown:
-            px.place((x, y, maps.CLUMPS[name]), darker)
+    for c in crowns[1:]:
+        crown(px, c, False)
+    for lobe in maps.LOBES:
+        px.place(lobe)
     for sprig in maps.SPRIGS:
         px.place(sprig, only_on=".")
     for bit in maps.GROUND_BITS:

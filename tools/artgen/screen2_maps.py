@@ -16,22 +16,22 @@ MOON = (59, 76, [
     "     lWWWWWW     ",
     "    llWWWWWWW    ",
     "   llWWWWWWWWW   ",
-    "  llWWWwwWWWWWW  ",
-    "  lWWWwllwWWWWW  ",
-    " llWWwllllwWWWWW ",
-    " lWWWwlllllwWWWW ",
-    " lWWWWwlllwWWWWW ",
-    "llWWWWWwwWWWWWWWW",
-    "lwWWWWWWWWWWwWWWW",
-    "lwWWWWWWWWWwlwWWW",
-    "lwlWWWWWWWWllwWWW",
-    "lllwWWWWWWWWwWWWW",
+    "  llWWWWWWWWWWW  ",
+    "  lWWWWWWWWWwwW  ",
+    " llWWWWWWWWwlwWW ",
+    " lWWWWWWWWWWwWWW ",
+    " lWWWWWWWWWWWWWW ",
+    "llWWWWWWWWWWWWWWW",
+    "lwWWWWWWWWWWWWWWW",
+    "lwWWWWWWWWWWWWWWW",
+    "lwlWWWWWWWWWWWWWW",
+    "lllwWWWWWWWWWWWWW",
     "lllwWWWWWWWWWWWWW",
     "lwllwWWWWWWWWWWWW",
-    "llwlWWWWWwllWWWWW",
-    "llWWWWWWwllllWWWW",
-    "llWWWWWWwlllwWWWW",
-    " llWWWWWWwwWWWWW ",
+    "llwlWWWWWWWWWWWWW",
+    "llWWWWWWWWWWWWWWW",
+    "llWWWWWWWWWWWWWWW",
+    " llWWWWWWWWWWWWW ",
     " llWWWWWWWWWWWWW ",
     " lllWWWWWWWWWWWW ",
     "  lllWWWWWWWWWW  ",
@@ -45,73 +45,186 @@ MOON = (59, 76, [
 # A bare bough leaving the right-hand crown and crossing the moon, and an
 # owl sitting on it: black against the white, its eyes two yellow points.
 BOUGH = (50, 92, [
-    "                          k  ",
-    "                   kk    kk k",
-    "                    kkk kkkk ",
-    "              kkkkkkkkkkkk   ",
-    "      kkkkkkkkkkkkkkkkk k    ",
-    "  kkkkkkkkkkkkkkkkk     kk   ",
-    "kkkkkkkkkkkk   kk            ",
-    "kkkkkkk         kk           ",
-    "kkk              k           ",
+    "                          k   ",
+    "                         kk  k",
+    "                      kkk  kk ",
+    "                 kkkkk  kkk   ",
+    "          kkkkkkkkkkkkkk      ",
+    "     kkkkkkkkkkkk    kk       ",
+    "kkkkkkkkkkkk          k       ",
+    "kkkkkkkk                      ",
+    "kkkk                          ",
 ])
-OWL = (64, 82, [
-    " k  k ",
-    " kkkk ",
+OWL = (63, 81, [
+    "k    k",
+    "kk  kk",
     "kkkkkk",
     "kYkkYk",
     "kkkkkk",
+    " kkkk",
     "kkkkkk",
     "kkkkkkk",
     "kkkkkkk",
     "kkkkkkk",
     " kkkkkk",
     " kkkkk",
-    "  kkk ",
-    "  k k ",
+    "  kkkk",
+    "  kkk",
+    "  kkk",
+    "   kk",
+    "   kk",
+    "    k",
 ])
+
+# The glow round the moon, a quarter shade of blue with a ragged edge,
+# thicker where a thin cloud trails off to the lower left.
+HALO = (54, 72, [
+    "           hhhhh           ",
+    "        hhhhhhhhhhh        ",
+    "      hhhhhhhhhhhhhhhh     ",
+    "     hhhhhhhhhhhhhhhhhh    ",
+    "    hhhhhhhhhhhhhhhhhhhh   ",
+    "    hhhhhhhhhhhhhhhhhhhhh  ",
+    "   hhhhhhhhhhhhhhhhhhhhhh  ",
+    "   hhhhhhhhhhhhhhhhhhhhhhh ",
+    "  hhhhhhhhhhhhhhhhhhhhhhh  ",
+    "  hhhhhhhhhhhhhhhhhhhhhhhh ",
+    "  hhhhhhhhhhhhhhhhhhhhhhhh ",
+    "  hhhhhhhhhhhhhhhhhhhhhhhhh",
+    " hhhhhhhhhhhhhhhhhhhhhhhhh ",
+    " hhhhhhhhhhhhhhhhhhhhhhhhh ",
+    " hhhhhhhhhhhhhhhhhhhhhhhhhh",
+    "  hhhhhhhhhhhhhhhhhhhhhhhh ",
+    " hhhhhhhhhhhhhhhhhhhhhhhhh ",
+    " hhhhhhhhhhhhhhhhhhhhhhhh  ",
+    "hhhhhhhhhhhhhhhhhhhhhhhhhh ",
+    "hhhhhhhhhhhhhhhhhhhhhhhhhh ",
+    " hhhhhhhhhhhhhhhhhhhhhhhh  ",
+    "hhhhhhhhhhhhhhhhhhhhhhhhh  ",
+    "hhhhhhhhhhhhhhhhhhhhhhhhh  ",
+    " hhhhhhhhhhhhhhhhhhhhhhhh  ",
+    "  hhhhhhhhhhhhhhhhhhhhhh   ",
+    "  hhhhhhhhhhhhhhhhhhhhhhh  ",
+    " hhhhhhhhhhhhhhhhhhhhhhh   ",
+    "hhhhhhhhhhhhhhhhhhhhhhh    ",
+    "hhhhh hhhhhhhhhhhhhhhhhh   ",
+    "       hhhhhhhhhhhhhhhh    ",
+    "        hhhhhhhhhhhhhhh    ",
+    "          hhhhhhhhhhh      ",
+    "             hhhhhh        ",
+])
+
+# The moon's broken reflection on the water under the far shore, narrowing
+# as it comes nearer.
+REFLECTION = (62, 119, [
+    " lWWWW lWWl ",
+    "            ",
+    "  lWW  WWl  ",
+    "            ",
+    "   WWl lW   ",
+    "            ",
+    "    lW  Wl  ",
+    "            ",
+    "     lWl    ",
+    "            ",
+    "      l     ",
+])
+# Ripples on the dark water, each a short moonlit dash.
+RIPPLES = [(44, 121, "bbbb"), (52, 123, "bbb"), (74, 121, "bbbbb"), (77, 125, "bb"), (38, 125, "bb"),
+           (48, 127, "bbb"), (57, 129, "bb")]
+SHORE = 119
+
 
 # The trunk and its three limbs, lit from the right (the moon's side):
 # shadowed bark as half brown over black, the lit edge yellow, furrows
 # black; the roots grip the mound.
-TRUNK = (14, 92, [
-    "              knek          kneYk   ",
-    "              knek         kneYk    ",
-    "  kaek        kanek       kaneYk    ",
-    "   kaek       kaneYk     kaneYk     ",
-    "   kaaek      kanek     kaanek      ",
-    "    kaaek     kaanek   kaaneYk      ",
-    "     kaaek    kaanek  kaanek        ",
-    "      kaanek  kaanekkkaaneYk        ",
-    "       kaanekkaaneYkaannek          ",
-    "        kaanekaanekaaneEYk          ",
-    "         kaannaaneYaaneEYk          ",
-    "          kaannaannaaneEYk          ",
-    "          kaannnnnnnneEYk           ",
-    "           kaannnnnnneEYk           ",
-    "           kaannnnnneEYk            ",
-    "           kaannknnneEYk            ",
-    "           kaannkanneEYk            ",
-    "           kaannkanneEYk            ",
-    "          kaannnkaanneEYk           ",
-    "          kaannnkaannneEYk          ",
-    "          kaannnkannneEYk           ",
-    "          kaannnnkanneEYk           ",
-    "         kaannnnnkanneEYk           ",
-    "         kaannnnnkanneEYk           ",
-    "        kaannnnnnkanneEYk           ",
-    "       kaannannnnkanneeeYk          ",
-    "      kaannannnnnkannneEYk          ",
-    "     kaannkaannnnnkanneeeYk         ",
-    "    kaannk kaannnnkannneeeYk        ",
-    "   kaank   kaannnnkkannnkeeYk       ",
-    "  kaak    kaannnnk kaannk keeYk     ",
-    " kaak     kaannnk   kaank  keeYk    ",
-    "kak      kaannk     kaannk  kneYk   ",
-    "kk       kaank       kaank   kk     ",
-    "        kaak          kak           ",
-    "        kk             kk           ",
-])
+TRUNK = [
+    # the middle limb: one cell thin where it enters the crown behind, bent
+    # once to the left, three cells where it leaves the fork
+    (28, 80, [
+        "   n  ",
+        "   n  ",
+        "  knk ",
+        "  kEk ",
+        " knEk ",
+        " knEk ",
+        "kaEk  ",
+        "kanEk ",
+        "kanEk ",
+        "kaneYk",
+        "kanEk ",
+        "kaneYk",
+        "kaanEk",
+        " kaneYk",
+        " kaaneYk",
+        " kkaneYk",
+        "  kaaneYk",
+        "  kaknEYk",
+        "  kaaneYk",
+        "   kaaneYk",
+        "   kaanneYk",
+        "   kkanneYk",
+        "   kaaanneYk",
+        "   kaaannneYk",
+    ]),
+    # the left limb, out and up into the left crown, lit on its upper side
+    (16, 94, [
+        "kak",
+        "kaak",
+        " kaEk",
+        " kaaEk",
+        "  kaaEk",
+        "   kaaEk",
+        "    kaanEk",
+        "     kaanEk",
+        "      kaanEk",
+        "       kaannEk",
+    ]),
+    # the right limb, up into the right crown
+    (35, 92, [
+        "         knEEk",
+        "        knEEk",
+        "        knEEk",
+        "       kanEEk",
+        "      kanEEk",
+        "      kanEEk",
+        "     kaanEEk",
+        "    kaanEEk",
+        "   kaanEEk",
+        "  kaanEEk",
+        " kaannEEk",
+        "kaannEEk",
+    ]),
+    # the body: its shadowed flank in brown shades into black crevices, its
+    # lit flank bevelled (brown, yellow quarter, yellow half, yellow only on
+    # the nearest ridge), bark running down it in dark strokes
+    (20, 104, [
+        "    kaannnnnnnnnnnnneEYk",
+        "    kaannnnnnnnnnnnneEYk",
+        "    kAaannknnnnnnnneEYk",
+        "    kAaannknnnnnnnneEYk",
+        "    kAaannnknnnnnnneEk",
+        "    kAaannnknnnnnnneEk",
+        "     kAannnknnnnknneEYk",
+        "     kAannnnknnnknneEYk",
+        "     kAaannnknnnnkneEYk",
+        "     kAaannnknnnnkneEk",
+        "     kAaannnnknnnnkneEk",
+        "     kAaannnnknnnnkneEYk",
+        "    kAAaannnnknnnnnkneEYk",
+        "    kAaaannnnknnnnnkneEYk",
+        "   kAAaannnnnnknnnnnkneEYk",
+        "   kAaaannnnnnknnnnnnnneEYk",
+        "  kAaaannkaannnknnnnnaanneEYk",
+        " kAaaannk kaannknnnnnkaanneEYk",
+        "kaaannk  kaannnknnnnk kaanneEk",
+        "kaank   kaannnnknnnk   kkanneEYk",
+        "kak    kaannnnnknnk      kkaneEYk",
+        "kk    kaannk kaannk        kkanek",
+        "     kaank    kaak           kkk",
+        "     kk        kk",
+    ]),
+]
 
 # Leaf clumps, each drawn on its own: lit on the upper right, yellow at the
 # tips, a few darker leaves inside, darker to the lower left, a black seam
@@ -366,7 +479,7 @@ CROWNS = [
 # Leaf tips breaking the crowns' rims: lit ones on top, dark ones hanging
 # from the shadowed undersides.
 SPRIGS = [
-    (6, 78, [" 5", "4 "]), (21, 78, ["5 ", "45"]), (41, 72, [" 4", "2 "]), (55, 76, ["5", "4"]),
+    (41, 72, [" 2", "1 "]),
     (0, 90, ["1 ", "11"]), (6, 114, ["11", " 1"]), (12, 114, ["1", " 1"]), (41, 105, ["1 ", "11", " 1"]),
     (51, 104, [" 1", "1 "]),
 ]
@@ -504,12 +617,10 @@ RIDGE_TOP = [
 ]
 
 # A knot in the bark, its lower lip catching the light.
-KNOT = (32, 108, [
-    " kk ",
-    "kkkk",
-    "kkkk",
-    " nY ",
-])
+KNOT = [
+    (34, 112, [" kk ", "kkkk", "kkkk", " eY "]),
+    (28, 118, ["kk", "ke"]),
+]
 
 # Three brighter stars, each with its own glint.
 BIG_STARS = [
@@ -532,23 +643,43 @@ SIDES = [
     # the moon's limb, both sides
     (41, 61, "b", "l"), (43, 60, "b", "l"), (48, 60, "b", "l"), (49, 61, "b", "l"), (50, 62, "b", "l"),
     (41, 75, "W", "b"), (43, 76, "W", "b"), (48, 76, "W", "b"), (49, 75, "W", "b"), (50, 74, "W", "b"),
-    # the owl's sides
-    (44, 71, "k", "W"), (47, 65, "W", "k"),
-    # the trunk's lit edge
-    (53, 39, "Y", "k"), (54, 38, "Y", "k"), (55, 38, "Y", "k"), (57, 39, "Y", "k"),
-    # where the limbs meet the trunk
-    (52, 37, "n", "k"), (57, 36, "n", "k"), (61, 32, "n", "k"),
-    # the left edges of lit clumps in the crowns
-    (39, 45, "g", "G"), (41, 38, "g", "G"), (42, 6, "g", "G"), (42, 19, "g", "G"), (42, 52, "g", "G"),
-    (45, 5, "g", "G"), (49, 12, "g", "G"), (42, 4, "k", "g"),
-    (35, 39, "g", "G"), (39, 43, "G", "g"), (42, 38, "g", "G"), (48, 41, "g", "G"), (49, 41, "g", "G"),
-    (51, 54, "g", "G"), (53, 6, "g", "G"), (56, 10, "g", "G"),
+    # the owl's sides against the moon, the moon's rim
+    (45, 70, "k", "W"), (46, 70, "k", "W"),
+    (41, 60, "k", "b"), (41, 76, "b", "k"), (42, 75, "W", "b"),
+    # the middle limb, one cell thin where it enters the crown
+    (41, 32, "k", "n"), (42, 32, "k", "n"),
+    # the lobes' left ends
+    (40, 49, "g", "G"), (43, 12, "g", "G"),
     # the crowns' rims against the sky
-    (36, 17, "k", "g"), (37, 17, "k", "g"), (40, 15, "k", "g"), (47, 40, "k", "g"), (56, 4, "k", "g"),
-    (48, 56, "G", "k"), (52, 56, "g", "k"),
-    # the trunk's shadowed edge
-    (50, 29, "k", "n"), (55, 26, "k", "n"), (57, 25, "k", "n"), (58, 24, "k", "n"),
+    (34, 40, "g", "k"), (35, 41, "g", "k"), (40, 37, "k", "g"), (43, 4, "k", "g"), (47, 40, "k", "g"),
+    (55, 5, "k", "g"), (36, 18, "k", "g"), (37, 18, "k", "g"),
+    # the trunk's lit edge where it steps out, and its shadowed edge
+    (56, 42, "Y", "k"), (58, 43, "Y", "k"), (59, 45, "Y", "k"), (60, 46, "Y", "k"),
+    (56, 25, "k", "n"), (57, 24, "k", "n"), (59, 23, "k", "n"), (60, 22, "k", "n"),
     # single blades of the tufts, half a column thin
     (62, 22, "G", "k"), (64, 12, "G", "k"), (65, 54, "G", "k"), (67, 77, "G", "k"), (66, 6, "k", "G"),
     (65, 7, "k", "g"),
+]
+
+# Leaf lobes catching the moon on the upper right of the lit clumps, each
+# drawn on its own: a few light green bumps, a tip or two of yellow, a grey
+# glint.
+LOBES = [
+    # the left crown
+    (7, 81, ["   GGY", "  GGGGG", " GGGGGGG", "GGGgGGGG", " gg GGGg", "     gg"]),
+    (19, 81, ["  GG", " GGGG", "GGGGGG", "GgGGGG", " ggGGg", "   gg"]),
+    (14, 95, ["  GGl", " GGGG", "GGgGGG", " g GGg", "    g"]),
+    (21, 99, [" GG", "GGGG", "gGGg", " gg"]),
+    (9, 103, ["  GGG", " GGGGG", "GGgGGGG", "g  gGGg", "     g"]),
+    (2, 95, [" GG", "GGGG", "gGGg"]),
+    # the right crown
+    (38, 75, ["  GGY", " GGGGG", "GGGGGGG", "GgGGgGG", " g  GGg", "     g"]),
+    (45, 76, [" GGG", "GGGGGG", "GGgGGGG", "gg GGGg", "    gg"]),
+    (52, 79, ["  GG", " GGGG", "GGGGGl", "gGgGGG", " g gg"]),
+    (47, 89, ["  GGY", " GGGGG", "GGgGGG", "g gGGg", "    g"]),
+    (51, 93, [" GG", "GGGG", "GgGG", " gg"]),
+    (41, 91, [" GG", "GGGG", "gGGg"]),
+    # the crown behind, only its moon side lit, and dimly
+    (43, 71, ["  33", " 3333", "333333", " 3333", "   3"]),
+    (33, 67, [" 33", "3333", " 33"]),
 ]
