@@ -41,12 +41,14 @@ MOON_CX, MOON_CY, MOON_R = 67.5, 90.0, 14.0
 # long bank whose row 21 runs to column 80 (rows 20 and 22 stop short of
 # it), and a small one to the upper left. Each lobe of a cloud is parted
 # from the next by a darker curve.
-CLOUD = (34, 30, [
+CLOUD = (34, 28, [
     "                    HHHH                      ",
-    "                 HHHbbbbHH        HHH         ",
-    "           HH  HHbbbbbbbbbH     HHbbbHH       ",
-    "         HHbbbbbbbbbbbbbbbbH  HHbbbbbbbH      ",
-    "      HHHbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbH     ",
+    "                  HHHHHHH                     ",
+    "                  HHHHHHHH         HHH        ",
+    "          HHHH   HHbbbbbbHH      HHHHHH       ",
+    "         HHHHHH HHbbbbbbbbbH     HHbbbHH      ",
+    "        HHbbbbHHbbbbbbbbbbbbH  HHbbbbbbbH     ",
+    "      HHHbbbbbbbbbbbbbbbbbbbbHHbbbbbbbbbbH    ",
     "    HHbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbHH   ",
     "   HbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbH ",
     "  HbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbH",
@@ -55,6 +57,13 @@ CLOUD = (34, 30, [
     " hhbbbbbbbbbbbbbbbcccbbbbbbccccbbbbbbbccccCCcc",
     "   hhhbbbbbbbbcccc  ccccccC   cccbbcccCc   ccc",
     "        hhhhhhh         cccc     cc          h",
+])
+WISP2 = (18, 54, [
+    "          hhhhhhhhh         ",
+    "     hhhhhHHHHHHHHHhhh      ",
+    "  hhhHHHHHbbbbbbbHHHHHhhhh  ",
+    "hhhHHHbbbbbcbbbbccccHHHHhhhh",
+    "   hhhhhhcc   cccc  hhhh    ",
 ])
 WISP = (2, 18, [
     "        HHHH        ",
@@ -183,7 +192,9 @@ def earth(x, y, top):
         v -= 0.9  # the tree's shadow, cast away from the moon
     if 20 <= x <= 50 and depth < 6:
         v -= 1.2  # the roots' own shade, so they stand out of the mound
-    return "e" if v >= 3.0 and depth < 3 else "n" if v >= 3.0 else "n" if v >= 2.2 else "a" if v >= 1.5 else "A" if v >= 0.8 else "k"
+    # No quarter-shade band: brown gives way to one ragged band of half
+    # shade, then to black, so the island ends in a shadow, not in stripes.
+    return "n" if v >= 2.0 else "a" if v >= 1.3 else "k"
 
 
 def ground(px):
@@ -298,6 +309,7 @@ def main():
         px.place((x, maps.GROUND_TOP[x] - len(lines) + 1, lines))
     px.place(CLOUD)
     px.place(WISP)
+    px.place(WISP2)
     for star in maps.BIG_STARS:
         px.place(star)
     for x, y, c in maps.STARS:

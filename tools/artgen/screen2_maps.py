@@ -532,8 +532,8 @@ STONES = [
 
 # Hollows in the mound, their far lip catching the light, and pebbles.
 GROUND_BITS = [
-    (34, 130, [" aaaaaa ", " aaaaaa ", "  eeee  ", "  eeee  "]),
-    (50, 134, ["aaaaa", "aaaaa", " eee", " eee"]),
+    (34, 130, [" aaaaaa ", " aaaaaa ", "   ee   ", "   ee n "]),
+    (50, 134, ["aaaaa", "aaaaa", "  e", "  e"]),
     (27, 136, [" kk ", "kdlk", " kk "]),
     (45, 138, ["kk ", "dlk", "kk "]),
     (64, 134, [" kkk", "kdlW", " kkk"]),
@@ -656,6 +656,13 @@ SIDES = [
     # the trunk's lit edge where it steps out, and its shadowed edge
     (56, 42, "Y", "k"), (58, 43, "Y", "k"), (59, 45, "Y", "k"), (60, 46, "Y", "k"),
     (56, 25, "k", "n"), (57, 24, "k", "n"), (59, 23, "k", "n"), (60, 22, "k", "n"),
+    # more steps: the trunk's and limbs' edges, the owl, the crowns' steep rims
+    (35, 31, "k", "g"), (35, 40, "g", "k"), (37, 17, "k", "g"), (42, 36, "k", "g"), (45, 3, "k", "g"),
+    (47, 3, "k", "g"), (47, 70, "k", "W"), (48, 36, "Y", "k"), (48, 55, "G", "g"), (48, 65, "W", "k"),
+    (49, 39, "k", "g"), (50, 50, "k", "g"), (50, 9, "k", "g"), (54, 32, "k", "n"), (54, 4, "k", "g"),
+    (55, 31, "n", "k"), (55, 4, "k", "g"), (56, 36, "n", "k"), (56, 38, "k", "n"), (57, 38, "k", "n"),
+    (58, 33, "n", "k"), (59, 35, "k", "n"), (59, 39, "n", "k"), (60, 34, "n", "k"), (60, 36, "k", "n"),
+    (61, 35, "n", "k"), (65, 21, "n", "k"), (72, 73, "l", "k"),
     # single blades of the tufts, half a column thin
     (62, 22, "G", "k"), (64, 12, "G", "k"), (65, 54, "G", "k"), (67, 77, "G", "k"), (66, 6, "k", "G"),
     (65, 7, "k", "g"),
@@ -668,18 +675,19 @@ LOBES = [
     # the left crown
     (7, 81, ["   GGY", "  GGGGG", " GGGGGGG", "GGGgGGGG", " gg GGGg", "     gg"]),
     (19, 81, ["  GG", " GGGG", "GGGGGG", "GgGGGG", " ggGGg", "   gg"]),
-    (14, 95, ["  GGl", " GGGG", "GGgGGG", " g GGg", "    g"]),
+    (14, 95, ["  GGG", " GGGG", "GGgGGG", " g GGg", "    g"]),
     (21, 99, [" GG", "GGGG", "gGGg", " gg"]),
     (9, 103, ["  GGG", " GGGGG", "GGgGGGG", "g  gGGg", "     g"]),
     (2, 95, [" GG", "GGGG", "gGGg"]),
     # the right crown
     (38, 75, ["  GGY", " GGGGG", "GGGGGGG", "GgGGgGG", " g  GGg", "     g"]),
     (45, 76, [" GGG", "GGGGGG", "GGgGGGG", "gg GGGg", "    gg"]),
-    (52, 79, ["  GG", " GGGG", "GGGGGl", "gGgGGG", " g gg"]),
+    (52, 79, ["  GG", " GGGG", "GGGGGG", "gGgGGG", " g gg"]),
     (47, 89, ["  GGY", " GGGGG", "GGgGGG", "g gGGg", "    g"]),
     (51, 93, [" GG", "GGGG", "GgGG", " gg"]),
     (41, 91, [" GG", "GGGG", "gGGg"]),
     # the crown behind, only its moon side lit, and dimly
-    (43, 71, ["  33", " 3333", "333333", " 3333", "   3"]),
-    (33, 67, [" 33", "3333", " 33"]),
+    (43, 71, ["  GG", " GGGG", "GGgGGG", " g GG", "    g"]),
+    (34, 67, [" GG", "GGGG", "gGGg"]),
+    (23, 69, ["  G", " GGG", "GGgGG", " g  g"]),
 ]
