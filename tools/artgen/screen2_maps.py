@@ -168,11 +168,7 @@ TRUNK = [
         "   kaaannneYk",
     ]),
     # the left limb, out and up into the left crown, lit on its upper side
-    (16, 94, [
-        "kak",
-        "kaak",
-        " kaEk",
-        " kaaEk",
+    (16, 98, [
         "  kaaEk",
         "   kaaEk",
         "    kaanEk",
@@ -673,20 +669,20 @@ SIDES = [
 # glint.
 LOBES = [
     # the left crown
-    (7, 81, ["   GGY", "  GGGGG", " GGGGGGG", "GGGgGGGG", " gg GGGg", "     gg"]),
-    (19, 81, ["  GG", " GGGG", "GGGGGG", "GgGGGG", " ggGGg", "   gg"]),
-    (14, 95, ["  GGG", " GGGG", "GGgGGG", " g GGg", "    g"]),
-    (21, 99, [" GG", "GGGG", "gGGg", " gg"]),
-    (9, 103, ["  GGG", " GGGGG", "GGgGGGG", "g  gGGg", "     g"]),
+    (6, 80, ["    GG Y", "  GGGGGGG", " GGGGGGGGG", "GGGgGGGGGG", " gGGg GGGg", "  gg   gg"]),
+    (18, 80, ["   GG", " GGGGGY", "GGGGGGG", "GGgGGGG", "gg GGg", "    g"]),
+    (13, 94, ["  GG G", " GGGGGG", "GGGgGGG", "gGg gGg", " g"]),
+    (21, 98, [" GG", "GGGG", "gGGG", " gg"]),
+    (8, 102, ["  GGG", " GGGGGG", "GGGgGGG", "gGg gGG", " g   g"]),
     (2, 95, [" GG", "GGGG", "gGGg"]),
-    # the right crown
-    (38, 75, ["  GGY", " GGGGG", "GGGGGGG", "GgGGgGG", " g  GGg", "     g"]),
-    (45, 76, [" GGG", "GGGGGG", "GGgGGGG", "gg GGGg", "    gg"]),
-    (52, 79, ["  GG", " GGGG", "GGGGGG", "gGgGGG", " g gg"]),
-    (47, 89, ["  GGY", " GGGGG", "GGgGGG", "g gGGg", "    g"]),
-    (51, 93, [" GG", "GGGG", "GgGG", " gg"]),
-    (41, 91, [" GG", "GGGG", "gGGg"]),
-    # the crown behind, only its moon side lit, and dimly
+    # the right crown, nearest the moon, its lobes fuller
+    (37, 74, ["  GG  Y", " GGGGGGG", "GGGGGGGGG", "GGgGGgGGG", "gg GGgGGg", "    g  g"]),
+    (44, 75, ["  GGG", " GGGGGGG", "GGGGgGGGG", "GGg GGGGg", "gg   gGg", "      g"]),
+    (51, 78, ["  GG", " GGGGG", "GGGGGGG", "GgGGGgG", "g gGGg", "   g"]),
+    (46, 88, ["  GG Y", " GGGGGG", "GGGgGGGG", "Gg gGGGg", "g   gg"]),
+    (50, 92, [" GG", "GGGGG", "GGgGGG", "g gGg", "   g"]),
+    (40, 90, [" GG", "GGGG", "gGGg"]),
+    # the crown behind, only its moon side lit
     (43, 71, ["  GG", " GGGG", "GGgGGG", " g GG", "    g"]),
     (34, 67, [" GG", "GGGG", "gGGg"]),
     (23, 69, ["  G", " GGG", "GGgGG", " g  g"]),
