@@ -1,21 +1,25 @@
 """Screen 2: an old oak on a mound under the full moon.
 
-Everything is drawn by hand as pixel maps in screen2_maps.py: the moon, the
-bare bough across it and the owl on it, the trunk, each leaf clump (placed
-a step or two darker where a crown turns from the moon), the stones, the
-tufts and roots, and the half-column steps placed cell by cell.
-This script only lays them back to front, fills the night sky's glow (a ramp
-of blue quarter and half shades around the moon and over the horizon) and the
-earth's shading (black, brown, yellow, darker at the picture's edges and in
-the tree's shadow), turns the pixels into cells and writes the file.
+Everything is drawn by hand as pixel maps in screen2_maps.py: the moon and
+its glow, the bare bough across it and the owl on it, the far shore and the
+moon's broken reflection, the trunk and its three limbs, each leaf clump and
+the lit leaf lobes on it, the stones, tufts and roots, the clouds, and the
+half-column steps placed cell by cell.
+This script only lays them back to front and does the tedious parts: the
+crowns' shading (each clump flat green, shaded along its lower-left curve
+only - green, half shade, quarter shade - and parted by black from the
+clump behind it), the moon's blue rim, the bough's grey underside, the
+earth's tone (brown, one ragged band of half shade, black; darker in the
+tree's shadow and round the roots), turning the pixels into cells and
+writing the file.
 
 The frame that stays after the scroll is rows 27-76 (34-76 on a 43-row
-screen): the whole tree stands in rows 34-67. Above, the sky and a streak of
-cloud lead in while it scrolls.
+screen): the whole tree stands in rows 34-67. Above, moonlit clouds and
+stars lead in while it scrolls.
 
 What the records need: row 6 kept light (one star; it shares the first
-record); down to row 25 only row 21 reaches column 80 (the cloud), so row 22
-is entered by the wrap after it; the caption alone on row 35."""
+record); down to row 25 only row 21 reaches column 80 (the cloud bank), so
+row 22 is entered by the wrap after it; the caption alone on row 35."""
 
 from canvas import *
 import screen2_maps as maps
@@ -35,7 +39,6 @@ SHADE = {
 LEAF = "k1g3GY"  # foliage levels 0-5 as pixel letters
 LEAF_LEVEL = {"0": 0, "1": 1, "2": 2, "3": 3, "4": 4, "5": 5}
 
-MOON_CX, MOON_CY, MOON_R = 67.5, 90.0, 14.0
 
 # Clouds drifting over the lead-in, lit from below on the moon's side: a
 # long bank whose row 21 runs to column 80 (rows 20 and 22 stop short of
@@ -134,21 +137,6 @@ def root_shadow(px):
                 row[x] = "k"
 
 
-def crown_body(px, crown):
-    """The shadowed leaves between a crown's clumps: each pixel row of the
-    crown filled, between its outermost clumps, in the darkest green."""
-    spans = {}
-    for name, x0, y0, _ in crown:
-        for dy, line in enumerate(maps.CLUMPS[name]):
-            xs = [x0 + dx for dx, ch in enumerate(line) if ch != " "]
-            if xs:
-                lo, hi = spans.get(y0 + dy, (99, -1))
-                spans[y0 + dy] = (min(lo, min(xs)), max(hi, max(xs)))
-    for y, (lo, hi) in spans.items():
-        for x in range(lo + 1, hi):
-            px.put(x, y, "1")
-
-
 def crown(px, crown, back):
     """A crown of clumps in one way: flat green, each clump shaded only along
     its lower-left curve (away from the moon) - green, half shade, quarter
@@ -210,19 +198,6 @@ def ground(px):
         for y in range(top, HEIGHT):
             # One tone a cell, taken at its lower pixel, so the shades stay whole.
             px.put(x, y, earth(x, y | 1, top))
-
-
-def sky(px):
-    """The sky left open: a halo round the moon, a glow over the horizon."""
-    for y in range(HEIGHT):
-        row = y // 2
-        for x in range(COLUMNS):
-            if px.get(x, y) != ".":
-                continue
-            dx = (x + 0.5 - MOON_CX) * 1.7
-            dy = (row * 2 + 1 - MOON_CY)
-            d = (dx * dx + dy * dy) ** 0.5 - MOON_R
-            px.put(x, y, ".")
 
 
 def to_canvas(px):
@@ -315,7 +290,6 @@ def main():
     for x, y, c in maps.STARS:
         if px.get(x, y) == ".":
             px.put(x, y, c)
-    sky(px)
     # Rows 1-5 empty; row 6 only its star.
     for y in range(10):
         px.p[y] = ["."] * COLUMNS

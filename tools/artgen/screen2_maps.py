@@ -480,22 +480,6 @@ SPRIGS = [
     (51, 104, [" 1", "1 "]),
 ]
 
-# The middle limb, up from the fork into the crown behind.
-CENTRE_LIMB = (26, 80, [
-    " kk  ",
-    " knk ",
-    " knk ",
-    "kanek",
-    "kanek",
-    "kanek",
-    " kanek",
-    " kanek",
-    " kanek",
-    "  kanek",
-    "  kanek",
-    "  kanek",
-])
-
 STONES = [
     # in the tree's shadow: half sunk, moss on its crown, no white on it
     (4, 133, [
