@@ -168,8 +168,7 @@ TRUNK = [
         "   kaaannneYk",
     ]),
     # the left limb, out and up into the left crown, lit on its upper side
-    (16, 98, [
-        "  kaaEk",
+    (16, 99, [
         "   kaaEk",
         "    kaanEk",
         "     kaanEk",
@@ -197,22 +196,22 @@ TRUNK = [
     (20, 104, [
         "    kaannnnnnnnnnnnneEYk",
         "    kaannnnnnnnnnnnneEYk",
-        "    kAaannknnnnnnnneEYk",
-        "    kAaannknnnnnnnneEYk",
-        "    kAaannnknnnnnnneEk",
-        "    kAaannnknnnnnnneEk",
-        "     kAannnknnnnknneEYk",
-        "     kAannnnknnnknneEYk",
-        "     kAaannnknnnnkneEYk",
-        "     kAaannnknnnnkneEk",
-        "     kAaannnnknnnnkneEk",
-        "     kAaannnnknnnnkneEYk",
-        "    kAAaannnnknnnnnkneEYk",
-        "    kAaaannnnknnnnnkneEYk",
-        "   kAAaannnnnnknnnnnkneEYk",
-        "   kAaaannnnnnknnnnnnnneEYk",
-        "  kAaaannkaannnknnnnnaanneEYk",
-        " kAaaannk kaannknnnnnkaanneEYk",
+        "    kkaannknnnnnnnneEYk",
+        "    kkaannknnnnnnnneEYk",
+        "    kkaannnknnnnnnneEk",
+        "    kkaannnknnnnnnneEk",
+        "     kkannnknnnnknneEYk",
+        "     kkannnnknnnknneEYk",
+        "     kkaannnknnnnkneEYk",
+        "     kkaannnknnnnkneEk",
+        "     kkaannnnknnnnkneEk",
+        "     kkaannnnknnnnkneEYk",
+        "    kkaaannnnknnnnnkneEYk",
+        "    kkaaannnnknnnnnkneEYk",
+        "   kkaaannnnnnknnnnnkneEYk",
+        "   kkaaannnnnnknnnnnnnneEYk",
+        "  kkaaannkaannnknnnnnaanneEYk",
+        " kkaaannk kaannknnnnnkaanneEYk",
         "kaaannk  kaannnknnnnk kaanneEk",
         "kaank   kaannnnknnnk   kkanneEYk",
         "kak    kaannnnnknnk      kkaneEYk",
@@ -475,7 +474,7 @@ CROWNS = [
 # Leaf tips breaking the crowns' rims: lit ones on top, dark ones hanging
 # from the shadowed undersides.
 SPRIGS = [
-    (41, 72, [" 2", "1 "]),
+    (41, 72, [" 2", "1 "]), (19, 98, ["2"]),
     (0, 90, ["1 ", "11"]), (6, 114, ["11", " 1"]), (12, 114, ["1", " 1"]), (41, 105, ["1 ", "11", " 1"]),
     (51, 104, [" 1", "1 "]),
 ]
@@ -621,21 +620,20 @@ STARS = [
 # column, colour of the left half, colour of the right half).
 SIDES = [
     # the moon's limb, both sides
-    (41, 61, "b", "l"), (43, 60, "b", "l"), (48, 60, "b", "l"), (49, 61, "b", "l"), (50, 62, "b", "l"),
-    (41, 75, "W", "b"), (43, 76, "W", "b"), (48, 76, "W", "b"), (49, 75, "W", "b"), (50, 74, "W", "b"),
+    (41, 61, "b", "l"), (43, 60, "b", "l"), (48, 60, "b", "l"), (50, 62, "k", "l"),
+    (41, 75, "W", "b"), (43, 76, "W", "b"), (49, 75, "W", "b"), (50, 74, "W", "b"),
     # the owl's sides against the moon, the moon's rim
     (45, 70, "k", "W"), (46, 70, "k", "W"),
-    (41, 60, "k", "b"), (41, 76, "b", "k"), (42, 75, "W", "b"),
+    (42, 75, "W", "b"),
     # the middle limb, one cell thin where it enters the crown
     (41, 32, "k", "n"), (42, 32, "k", "n"),
     # the lobes' left ends
     (40, 49, "g", "G"), (43, 12, "g", "G"),
     # the crowns' rims against the sky
-    (34, 40, "g", "k"), (35, 41, "g", "k"), (40, 37, "k", "g"), (43, 4, "k", "g"), (47, 40, "k", "g"),
-    (55, 5, "k", "g"), (36, 18, "k", "g"), (37, 18, "k", "g"),
-    # the trunk's lit edge where it steps out, and its shadowed edge
+    (34, 40, "g", "k"), (35, 41, "g", "k"), (43, 4, "k", "g"), (47, 40, "k", "g"),
+    (36, 18, "k", "g"),
+    # the trunk's lit edge where it steps out
     (56, 42, "Y", "k"), (58, 43, "Y", "k"), (59, 45, "Y", "k"), (60, 46, "Y", "k"),
-    (56, 25, "k", "n"), (57, 24, "k", "n"), (59, 23, "k", "n"), (60, 22, "k", "n"),
     # more steps: the trunk's and limbs' edges, the owl, the crowns' steep rims
     (35, 31, "k", "g"), (35, 40, "g", "k"), (37, 17, "k", "g"), (42, 36, "k", "g"), (45, 3, "k", "g"),
     (47, 3, "k", "g"), (47, 70, "k", "W"), (48, 36, "Y", "k"), (48, 55, "G", "g"), (48, 65, "W", "k"),
