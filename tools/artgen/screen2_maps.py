@@ -458,16 +458,38 @@ CLUMPS = {
     ],
 }
 
+# Two smaller clumps standing out of the front crowns' broad middles.
+CLUMPS["Q15"] = [
+    "  22  2  ",
+    " 2222222 ",
+    "22222222 ",
+    "222222222",
+    "222222222",
+    " 22222222",
+    "2222222  ",
+    " 22222   ",
+    "  222    ",
+]
+CLUMPS["Q16"] = [
+    "  222   ",
+    " 22222 2",
+    "2222222 ",
+    "22222222",
+    "22222222",
+    " 222222 ",
+    "  2222  ",
+]
+
 # Where each clump sits (its top left pixel) and how many steps darker it
 # is drawn: the crown behind first, then the two in front, back to front.
 CROWNS = [
     # the crown behind, between and above the two in front
     [("Q9", 15, 68, 2), ("Q11", 29, 66, 2), ("Q5", 38, 70, 1)],
     # the left crown
-    [("Q8", 0, 94, 2), ("Q6", 3, 102, 2), ("Q4", 18, 98, 1), ("Q1", 2, 80, 1), ("Q7", 15, 80, 0),
+    [("Q8", 0, 94, 2), ("Q6", 3, 102, 2), ("Q4", 18, 98, 1), ("Q1", 2, 80, 1), ("Q16", 4, 87, 0), ("Q7", 15, 80, 0),
      ("Q13", 8, 94, 1)],
     # the right crown
-    [("Q2", 38, 90, 1), ("Q12", 49, 92, 0), ("Q3", 35, 74, 0), ("Q10", 49, 78, 0),
+    [("Q2", 38, 90, 1), ("Q12", 49, 92, 0), ("Q3", 35, 74, 0), ("Q15", 37, 82, 0), ("Q10", 49, 78, 0),
      ("Q14", 43, 88, 0)],
 ]
 
@@ -657,6 +679,7 @@ LOBES = [
     (21, 98, [" GG", "GGGG", "gGGG", " gg"]),
     (8, 102, ["  GGG", " GGGGGG", "GGGgGGG", "gGg gGG", " g   g"]),
     (2, 95, [" GG", "GGGG", "gGGg"]),
+    (7, 87, ["  G", " GGG", "GGgGG", " g g"]),
     # the right crown, nearest the moon, its lobes fuller
     (37, 74, ["  GG  Y", " GGGGGGG", "GGGGGGGGG", "GGgGGgGGG", "gg GGgGGg", "    g  g"]),
     (44, 75, ["  GGG", " GGGGGGG", "GGGGgGGGG", "GGg GGGGg", "gg   gGg", "      g"]),
@@ -664,6 +687,7 @@ LOBES = [
     (46, 88, ["  GG Y", " GGGGGG", "GGGgGGGG", "Gg gGGGg", "g   gg"]),
     (50, 92, [" GG", "GGGGG", "GGgGGG", "g gGg", "   g"]),
     (40, 90, [" GG", "GGGG", "gGGg"]),
+    (41, 82, [" G  G", "GGGGG", "gGGgG", "  g"]),
     # the crown behind, only its moon side lit
     (43, 71, ["  GG", " GGGG", "GGgGGG", " g GG", "    g"]),
     (34, 67, [" GG", "GGGG", "gGGg"]),
