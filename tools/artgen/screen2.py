@@ -68,13 +68,17 @@ WISP2 = (18, 54, [
     "hhhHHHbbbbbcbbbbccccHHHHhhhh",
     "   hhhhhhcc   cccc  hhhh    ",
 ])
-WISP = (2, 18, [
-    "        HHHH        ",
-    "    HHHHbbbbHH  HH  ",
-    "  HHbbbbbbbbbbHHbbH ",
-    " HbbbbbbbbHbbbbbbbbh",
-    "hhbbbbccbbbHbbbcccbh",
-    "  hhhcc  hhcc   hh  ",
+WISP = (3, 16, [
+    "           HHHH         ",
+    "        HHHHHHHHH       ",
+    "        HHbbbbbbHH  HHH ",
+    "   HHH HHbbbbbbbbbHHHHHH",
+    "  HHHHHbbbbbbbbbbbbbbbHH",
+    " HHbbbbbbbbbbbbbbbbbbbbH",
+    "Hbbbbbbbbbbbbbbbbbbbbbbb",
+    "hhbbbbbcccbbbbbbccccbbbh",
+    " hhhhccccc  hhcccc cchh ",
+    "      hh          hh    ",
 ])
 
 

@@ -22,13 +22,13 @@ MOON = (59, 76, [
     " lWWWWWWWWWWwWWW ",
     " lWWWWWWWWWWWWWW ",
     "llWWWWWWWWWWWWWWW",
-    "lwWWWWWWWWWWWWWWW",
-    "lwWWWWWWWWWWWWWWW",
+    "llWWWWWWWWWWWWWWW",
+    "llWWWWWWWWWWWWWWW",
     "lwlWWWWWWWWWWWWWW",
-    "lllwWWWWWWWWWWWWW",
-    "lllwWWWWWWWWWWWWW",
-    "lwllwWWWWWWWWWWWW",
-    "llwlWWWWWWWWWWWWW",
+    "llllWWWWWWWWWWWWW",
+    "llllWWWWWWWWWWWWW",
+    "llllwWWWWWWWWWWWW",
+    "llllWWWWWWWWWWWWW",
     "llWWWWWWWWWWWWWWW",
     "llWWWWWWWWWWWWWWW",
     " llWWWWWWWWWWWWW ",
@@ -55,14 +55,16 @@ BOUGH = (50, 92, [
     "kkkkkkkk                      ",
     "kkkk                          ",
 ])
-OWL = (63, 81, [
+OWL = (64, 79, [
     "k    k",
     "kk  kk",
     "kkkkkk",
     "kYkkYk",
     "kkkkkk",
-    " kkkk",
     "kkkkkk",
+    "kkkkkk",
+    "kkkkkkk",
+    "kkkkkkk",
     "kkkkkkk",
     "kkkkkkk",
     "kkkkkkk",
@@ -644,8 +646,8 @@ SIDES = [
     # the moon's limb, both sides
     (41, 61, "b", "l"), (43, 60, "b", "l"), (48, 60, "b", "l"), (50, 62, "k", "l"),
     (41, 75, "W", "b"), (43, 76, "W", "b"), (49, 75, "W", "b"), (50, 74, "W", "b"),
-    # the owl's sides against the moon, the moon's rim
-    (45, 70, "k", "W"), (46, 70, "k", "W"),
+    # the owl's shoulder against the moon, the moon's rim
+    (44, 71, "k", "W"),
     (42, 75, "W", "b"),
     # the middle limb, one cell thin where it enters the crown
     (41, 32, "k", "n"), (42, 32, "k", "n"),
@@ -658,7 +660,7 @@ SIDES = [
     (56, 42, "Y", "k"), (58, 43, "Y", "k"), (59, 45, "Y", "k"), (60, 46, "Y", "k"),
     # more steps: the trunk's and limbs' edges, the owl, the crowns' steep rims
     (35, 31, "k", "g"), (35, 40, "g", "k"), (37, 17, "k", "g"), (42, 36, "k", "g"), (45, 3, "k", "g"),
-    (47, 3, "k", "g"), (47, 70, "k", "W"), (48, 36, "Y", "k"), (48, 55, "G", "g"), (48, 65, "W", "k"),
+    (47, 3, "k", "g"), (48, 36, "Y", "k"), (48, 55, "G", "g"), (48, 65, "W", "k"),
     (49, 39, "k", "g"), (50, 50, "k", "g"), (50, 9, "k", "g"), (54, 32, "k", "n"), (54, 4, "k", "g"),
     (55, 31, "n", "k"), (55, 4, "k", "g"), (56, 36, "n", "k"), (56, 38, "k", "n"), (57, 38, "k", "n"),
     (58, 33, "n", "k"), (59, 35, "k", "n"), (59, 39, "n", "k"), (60, 34, "n", "k"), (60, 36, "k", "n"),
