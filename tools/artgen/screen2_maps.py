@@ -655,7 +655,7 @@ SIDES = [
     (40, 49, "g", "G"), (43, 12, "g", "G"),
     # the crowns' rims against the sky
     (34, 40, "g", "k"), (35, 41, "g", "k"), (43, 4, "k", "g"), (47, 40, "k", "g"),
-    (36, 18, "k", "g"),
+    (36, 18, "k", "g"), (42, 50, "g", "k"),
     # the bark's long crevice, half a column thin, running down the trunk
     (54, 31, "n", "k"), (55, 32, "k", "n"), (56, 32, "n", "k"), (57, 33, "k", "n"), (58, 33, "n", "k"),
     (59, 34, "k", "n"), (60, 34, "n", "k"), (61, 35, "k", "n"),
