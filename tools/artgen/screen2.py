@@ -145,7 +145,7 @@ def crown(px, crown, back):
     """A crown of clumps in one way: flat green, each clump shaded only along
     its lower-left curve (away from the moon) - green, half shade, quarter
     shade - and parted from the clump it overlaps by a black line there.
-    The crown behind is shaded a step deeper."""
+    The crown behind is shaded a pixel deeper."""
     own = {}
     for i, (name, x0, y0, _) in enumerate(crown):
         for dy, line in enumerate(maps.CLUMPS[name]):
@@ -161,12 +161,12 @@ def crown(px, crown, back):
                 if o is None or o < i:
                     exit_at, into = s, o
                 break
-        s = exit_at - (2 if back else 0)
+        s = exit_at - (1 if back else 0)
         if s <= 1:
             code = "k" if into is not None else "q"
         elif s <= 2:
             code = "q" if into is None else "1"
-        elif s <= 4:
+        elif s <= 3:
             code = "1"
         else:
             code = "g"
