@@ -178,7 +178,7 @@ def earth(x, y, top):
     black at the picture's edges, downwards and in the tree's shadow."""
     depth = y - top
     v = 3.3 - max(0, depth - 3 - maps.SOIL[x]) * 0.16 + (x - 40) * 0.012
-    edge = min(x, 79 - x)
+    edge = min(x, 2 * (79 - x))  # the moon side stays lit nearer the edge
     v -= max(0, 16 - edge) * 0.16
     if 6 <= x <= 25 and depth < 9:
         v -= 0.9  # the tree's shadow, cast away from the moon

@@ -535,8 +535,8 @@ STONES = [
 
 # Hollows in the mound, their far lip catching the light, and pebbles.
 GROUND_BITS = [
-    (34, 130, [" aaaaaa ", " aaaaaa ", "   ee   ", "   ee n "]),
-    (50, 134, ["aaaaa", "aaaaa", "  e", "  e"]),
+    (34, 130, ["  aaaa  ", "  aaaa  ", "aakkkkaa", " akkkka ", "   ee   ", "   ee   "]),
+    (50, 134, [" aaa ", " aaa ", "akkka", " kkk ", "  e", "  e"]),
     (27, 136, [" kk ", "kdlk", " kk "]),
     (45, 138, ["kk ", "dlk", "kk "]),
     (64, 134, [" kkk", "kdlW", " kkk"]),
