@@ -30,7 +30,7 @@ HEIGHT = ROWS * 2
 SOLID = {"k": BLACK, "b": BLUE, "l": LGREY, "W": WHITE, "d": DGREY, "g": GREEN, "G": LGREEN, "Y": YELLOW,
          "n": BROWN, "c": CYAN, "C": LCYAN, ".": BLACK}
 SHADE = {
-    "a": (MEDIUM, BROWN, BLACK), "A": (LIGHT, BROWN, BLACK),
+    "a": (MEDIUM, BROWN, BLACK), "D": (DARK, BROWN, BLACK), "A": (LIGHT, BROWN, BLACK),
     "e": (LIGHT, YELLOW, BROWN), "E": (MEDIUM, YELLOW, BROWN),
     "w": (MEDIUM, WHITE, LGREY),
     "h": (LIGHT, BLUE, BLACK), "H": (MEDIUM, BLUE, BLACK),
@@ -161,8 +161,21 @@ def crown(px, crown, back):
                 if o is None or o < i:
                     exit_at, into = s, o
                 break
+        # How near the clump's upper-right rim (towards the moon): that
+        # side catches the light, light green then half shade into green.
+        lit_at = 9
+        for t in range(1, 7):
+            o = own.get((x + (t + 1) // 2, y - t))
+            if o != i:
+                if o is None or o < i:
+                    lit_at = t
+                break
         s = exit_at - (1 if back else 0)
-        if s <= 1:
+        if s > 3 and lit_at <= (1 if back else 2):
+            code = "G"
+        elif s > 3 and lit_at <= (2 if back else 4):
+            code = "3"
+        elif s <= 1:
             code = "k" if into is not None else "q"
         elif s <= 2:
             code = "q" if into is None else "1"
@@ -171,6 +184,43 @@ def crown(px, crown, back):
         else:
             code = "g"
         px.put(x, y, code)
+
+
+def trunk(px):
+    """The trunk's spans: outline, the shadow ramp (black, quarter, half
+    shade of brown), brown, the lit bevel, the yellow rim."""
+    for row, l, r, lit in maps.TRUNK_SPANS:
+        inner = r - l - 1
+        left = "Aa" if inner >= 6 else "a"
+        codes = "k" + left + "n" * max(0, inner - len(left) - len(lit)) + lit + "Y"
+        for i, code in enumerate(codes[: r - l + 1]):
+            px.put(l + i, 2 * row - 2, code)
+            px.put(l + i, 2 * row - 1, code)
+    for row, l, r, which in maps.TRUNK_GAPS:
+        for x in range(l, r + 1):
+            for half in (0, 1):
+                if which in (half, 2):
+                    px.put(x, 2 * row - 2 + half, "k")
+    for row, x, code in maps.GROOVES:
+        px.put(x, 2 * row - 2, code)
+        px.put(x, 2 * row - 1, code)
+
+
+def trunk_rims(cv, px):
+    """The lit rim as a half column of yellow against the dark."""
+    n = 0
+    for row, l, r, lit in maps.TRUNK_SPANS:
+        if px.get(r, 2 * row - 2) == "Y" and px.get(r, 2 * row - 1) == "Y":
+            side_cell(cv, row, r + 1, YELLOW, BLACK)
+            n += 1
+    # the flare's rim below the spans, where the yellow meets the dark
+    for row in range(61, 68):
+        for x in range(20, 60):
+            if all(px.get(x, y) == "Y" for y in (2 * row - 2, 2 * row - 1)) and \
+                    all(px.get(x + 1, y) in "k." for y in (2 * row - 2, 2 * row - 1)):
+                side_cell(cv, row, x + 1, YELLOW, BLACK)
+                n += 1
+    return n
 
 
 def earth(x, y, top):
@@ -199,9 +249,24 @@ def ground(px):
         for y in range(rt, HEIGHT):
             px.put(x, y, "b" if y < max(maps.SHORE, rt + 2) else "k")
         top = maps.GROUND_TOP[x]
+        bottom = maps.BANK_BOTTOM[x]
         for y in range(top, HEIGHT):
-            # One tone a cell, taken at its lower pixel, so the shades stay whole.
-            px.put(x, y, earth(x, y | 1, top))
+            if y > bottom:
+                code = "k"  # the lake under the bank's near edge
+            elif y >= bottom - 3:
+                code = "D"  # the near edge, ending on a half-pixel contour
+            else:
+                # One tone a cell, taken at its lower pixel, so the shades stay whole.
+                code = earth(x, y | 1, top)
+                if code == "k" or (code == "a" and y >= bottom - 9 and 16 < x < 70):
+                    code = "a" if x < 16 or x > 69 else "n"
+                for offset, first, last in maps.STRATA:
+                    if first <= x <= last and y == top + offset + maps.STRATA_BEND[x]:
+                        code = "k"  # a furrow following the bank's curve
+            px.put(x, y, code)
+        for y, code in zip(range(top, top + 2), maps.BANK_RIM[x]):
+            if code != " ":
+                px.put(x, y, code)
 
 
 def to_canvas(px):
@@ -273,6 +338,7 @@ def main():
     root_shadow(px)
     for c in crowns[1:]:
         crown(px, c, False)
+    trunk(px)
     for lobe in maps.LOBES:
         px.place(lobe)
     for sprig in maps.SPRIGS:
@@ -300,6 +366,7 @@ def main():
     cv = to_canvas(px)
     for row, column, left, right in maps.SIDES:
         side_cell(cv, row, column, SOLID[left], SOLID[right])
+    trunk_rims(cv, px)
     for row in range(6, 26):
         if row != 21:
             cv.clear_cell(row, 80)

@@ -140,35 +140,36 @@ SHORE = 119
 # The trunk and its three limbs, lit from the right (the moon's side):
 # shadowed bark as half brown over black, the lit edge yellow, furrows
 # black; the roots grip the mound.
+# The old trunk, drawn as one span of bark a row: (row, first column, last
+# column, 0-based, then the lit bevel before the rim). The left edge is a
+# black outline into a quarter then a half shade of brown; the right edge
+# a yellow half-column rim with the bevel inside it. Two limbs fork at row
+# 44, the left one up into the crown behind, the right one out towards the
+# moon; a black cap parts each tip from its leaves.
+TRUNK_SPANS = [
+    (39, 35, 38, "E"), (40, 34, 39, "E"), (41, 33, 40, "nE"),
+    (42, 33, 40, "eE"), (43, 33, 40, "E"),
+    (40, 48, 51, "E"), (41, 47, 51, "E"), (42, 45, 50, "eE"), (43, 43, 49, "eE"),
+    (44, 33, 47, "eE"), (45, 33, 45, "E"), (46, 33, 43, "eEn"), (47, 33, 41, "eE"), (48, 32, 41, "E"),
+    (49, 32, 41, "nE"), (50, 31, 41, "eEE"), (51, 30, 41, "eE"), (52, 29, 42, "nEn"), (53, 28, 42, "E"),
+    (54, 27, 42, "eEE"), (55, 26, 42, "eE"), (56, 26, 43, "En"), (57, 25, 43, "eE"), (58, 25, 44, "neE"),
+    (59, 24, 45, "eEE"), (60, 23, 46, "E"),
+]
+# Black caps where a limb enters its leaves, and the fork's crotch: (row,
+# first column, last column, which pixel rows: 0 top, 1 bottom, 2 both).
+TRUNK_GAPS = [(38, 35, 38, 1), (39, 48, 51, 2), (44, 41, 41, 0), (43, 41, 42, 2)]
+# Bark grooves running with the trunk's lean: (row, column, code).
+GROOVES = [
+    (60, 30, "a"), (59, 30, "a"), (58, 31, "a"), (57, 31, "a"), (56, 32, "a"), (55, 32, "a"), (54, 33, "a"),
+    (53, 33, "a"), (52, 34, "a"), (51, 34, "a"), (50, 35, "a"), (49, 35, "a"), (48, 36, "a"),
+    (59, 37, "a"), (58, 37, "a"), (57, 38, "a"), (56, 38, "a"), (55, 39, "a"),
+    (60, 34, "k"), (59, 34, "a"), (58, 35, "k"),
+    (46, 37, "a"), (45, 37, "a"), (44, 37, "a"), (43, 37, "a"), (42, 38, "a"), (41, 38, "a"),
+    (44, 44, "a"), (43, 46, "a"),
+    (53, 38, "a"), (52, 38, "a"), (51, 39, "a"),
+]
+
 TRUNK = [
-    # the middle limb: one cell thin where it enters the crown behind, bent
-    # once to the left, three cells where it leaves the fork
-    (28, 80, [
-        "   n  ",
-        "   n  ",
-        "  knk ",
-        "  kEk ",
-        " knEk ",
-        " knEk ",
-        "kaEk  ",
-        "kanEk ",
-        "kanEk ",
-        "kaneYk",
-        "kanEk ",
-        "kaneYk",
-        "kaanEk",
-        " kaneYk",
-        " kaaneYk",
-        " kkaneYk",
-        "  kaaneYk",
-        "  kaknEYk",
-        "  kaaneYk",
-        "   kaaneYk",
-        "   kaanneYk",
-        "   kkanneYk",
-        "   kaaanneYk",
-        "   kaaannneYk",
-    ]),
     # the left limb, out and up into the left crown, lit on its upper side
     (16, 99, [
         "   kaaEk",
@@ -177,41 +178,10 @@ TRUNK = [
         "      kaanEk",
         "       kaannEk",
     ]),
-    # the right limb, up into the right crown
-    (35, 92, [
-        "         knEEk",
-        "        knEEk",
-        "        knEEk",
-        "       kanEEk",
-        "      kanEEk",
-        "      kanEEk",
-        "     kaanEEk",
-        "    kaanEEk",
-        "   kaanEEk",
-        "  kaanEEk",
-        " kaannEEk",
-        "kaannEEk",
-    ]),
     # the body: its shadowed flank in brown shades into black crevices, its
     # lit flank bevelled (brown, yellow quarter, yellow half, yellow only on
     # the nearest ridge), bark running down it in dark strokes
-    (20, 104, [
-        "    kaannnnnnnnnnnnneEYk",
-        "    kaannnnnnnnnnnnneEYk",
-        "    kkaannknnnnnnnneEYk",
-        "    kkaannknnnnnnnneEYk",
-        "    kkaannnknnnnnnneEk",
-        "    kkaannnknnnnnnneEk",
-        "     kkannnknnnnknneEYk",
-        "     kkannnnnnnnknneEYk",
-        "     kkaannnknnnnkneEYk",
-        "     kkaannnknnnnkneEk",
-        "     kkaannnnnnnnnkneEk",
-        "     kkaannnnnnnnnkneEYk",
-        "    kkaaannnnknnnnnkneEYk",
-        "    kkaaannnnknnnnnkneEYk",
-        "   kkaaannnnnnnnnnnnkneEYk",
-        "   kkaaannnnnnnnnnnnnnneEYk",
+    (20, 120, [
         "  kkaaannkaannnnnnnnnaanneEYk",
         " kkaaannk kaannnnnnnnkaanneEYk",
         "kaaannk  kaannnknnnnk kaanneEk",
@@ -619,10 +589,7 @@ RIDGE_TOP = [
 ]
 
 # A knot in the bark, its lower lip catching the light.
-KNOT = [
-    (34, 112, [" kk ", "kkkk", "kkkk", " eY "]),
-    (28, 118, ["kk", "ke"]),
-]
+KNOT = []
 
 # Three brighter stars, each with its own glint.
 BIG_STARS = [
@@ -649,24 +616,18 @@ SIDES = [
     (44, 71, "k", "W"),
     (42, 75, "W", "b"),
     # the middle limb, one cell thin where it enters the crown
-    (41, 32, "k", "n"), (42, 32, "k", "n"),
-    # the lobes' left ends
+        # the lobes' left ends
     (40, 49, "g", "G"), (43, 12, "g", "G"),
     # the crowns' rims against the sky
     (34, 40, "g", "k"), (35, 41, "g", "k"), (43, 4, "k", "g"), (47, 40, "k", "g"),
     (36, 18, "k", "g"), (42, 50, "g", "k"),
     # the bark's long crevice, half a column thin, running down the trunk
-    (54, 31, "n", "k"), (55, 32, "k", "n"), (56, 32, "n", "k"), (57, 33, "k", "n"), (58, 33, "n", "k"),
-    (59, 34, "k", "n"), (60, 34, "n", "k"), (61, 35, "k", "n"),
-    # the trunk's lit edge where it steps out
-    (56, 42, "Y", "k"), (58, 43, "Y", "k"), (59, 45, "Y", "k"), (60, 46, "Y", "k"),
-    # more steps: the trunk's and limbs' edges, the owl, the crowns' steep rims
+            # the trunk's lit edge where it steps out
+        # more steps: the trunk's and limbs' edges, the owl, the crowns' steep rims
     (35, 31, "k", "g"), (35, 40, "g", "k"), (37, 17, "k", "g"), (42, 36, "k", "g"), (45, 3, "k", "g"),
-    (47, 3, "k", "g"), (48, 36, "Y", "k"), (48, 55, "G", "g"), (48, 65, "W", "k"),
-    (49, 39, "k", "g"), (50, 50, "k", "g"), (50, 9, "k", "g"), (54, 32, "k", "n"), (54, 4, "k", "g"),
-    (55, 31, "n", "k"), (55, 4, "k", "g"), (56, 36, "n", "k"), (56, 38, "k", "n"), (57, 38, "k", "n"),
-    (58, 33, "n", "k"), (59, 35, "k", "n"), (59, 39, "n", "k"), (60, 34, "n", "k"), (60, 36, "k", "n"),
-    (61, 35, "n", "k"), (65, 21, "n", "k"), (72, 73, "l", "k"),
+    (47, 3, "k", "g"), (48, 55, "G", "g"), (48, 65, "W", "k"),
+    (49, 39, "k", "g"), (50, 50, "k", "g"), (50, 9, "k", "g"), (54, 4, "k", "g"),
+    (55, 4, "k", "g"),         (65, 21, "n", "k"), (72, 73, "l", "k"),
     # single blades of the tufts, half a column thin
     (62, 22, "G", "k"), (64, 12, "G", "k"), (65, 54, "G", "k"), (67, 77, "G", "k"), (66, 6, "k", "G"),
     (65, 7, "k", "g"),
@@ -677,18 +638,18 @@ SIDES = [
 # glint.
 LOBES = [
     # the left crown
-    (6, 80, ["    GG Y", "  GGGGGGG", " GGGGGGGGG", "GGGgGGGGGG", " gGGg GGGg", "  gg   gg"]),
-    (18, 80, ["   GG", " GGGGGY", "GGGGGGG", "GGgGGGG", "gg GGg", "    g"]),
+    (6, 80, ["    GG G", "  GGGGGGG", " GGGGGGGGG", "GGGgGGGGGG", " gGGg GGGg", "  gg   gg"]),
+    (18, 80, ["   GG", " GGGGGG", "GGGGGGG", "GGgGGGG", "gg GGg", "    g"]),
     (13, 94, ["  GG G", " GGGGGG", "GGGgGGG", "gGg gGg", " g"]),
     (21, 98, [" GG", "GGGG", "gGGG", " gg"]),
     (8, 102, ["  GGG", " GGGGGG", "GGGgGGG", "gGg gGG", " g   g"]),
     (2, 95, [" GG", "GGGG", "gGGg"]),
     (7, 87, ["  G", " GGG", "GGgGG", " g g"]),
     # the right crown, nearest the moon, its lobes fuller
-    (37, 74, ["  GG  Y", " GGGGGGG", "GGGGGGGGG", "GGgGGgGGG", "gg GGgGGg", "    g  g"]),
+    (37, 74, ["  GG  G", " GGGGGGG", "GGGGGGGGG", "GGgGGgGGG", "gg GGgGGg", "    g  g"]),
     (44, 75, ["  GGG", " GGGGGGG", "GGGGgGGGG", "GGg GGGGg", "gg   gGg", "      g"]),
     (51, 78, ["  GG", " GGGGG", "GGGGGGG", "GgGGGgG", "g gGGg", "   g"]),
-    (46, 88, ["  GG Y", " GGGGGG", "GGGgGGGG", "Gg gGGGg", "g   gg"]),
+    (46, 88, ["  GG G", " GGGGGG", "GGGgGGGG", "Gg gGGGg", "g   gg"]),
     (50, 92, [" GG", "GGGGG", "GGgGGG", "g gGg", "   g"]),
     (40, 90, [" GG", "GGGG", "gGGg"]),
     (41, 82, [" G  G", "GGGGG", "gGGgG", "  g"]),
@@ -696,4 +657,25 @@ LOBES = [
     (43, 71, ["  GG", " GGGG", "GGgGGG", " g GG", "    g"]),
     (34, 67, [" GG", "GGGG", "gGGg"]),
     (23, 69, ["  G", " GGG", "GGgGG", " g  g"]),
+]
+
+# The bank's near edge: the last pixel row of earth at each column; below
+# it the black lake.
+BANK_BOTTOM = [138, 139, 139, 140, 141, 141, 142, 142, 143, 143, 144, 144, 144, 145, 145, 146, 146, 146, 147, 147, 147, 147, 148, 148, 148, 148, 148, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 149, 148, 148, 148, 148, 148, 147, 147, 147, 147, 146, 147, 147, 147, 147, 147, 147, 147, 146, 146, 146, 146, 145, 145, 145, 144, 144, 143, 143, 143, 142, 141, 141, 140, 140, 139, 138, 136, 134]
+# Furrows across the bank: (pixel rows under the crest, first column, last
+# column), bent per column by STRATA_BEND so they follow the bank's curve.
+STRATA = [(7, 27, 34), (6, 47, 55), (5, 63, 69), (11, 9, 18), (12, 36, 46), (10, 55, 62), (15, 22, 30),
+          (16, 49, 54)]
+STRATA_BEND = [
+    0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2,
+    2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+]
+# The crest's moonlit rim on the moon side (its top two pixel rows at each
+# column), strongest nearest the moon.
+BANK_RIM = [""] * 44 + [
+    "e", "e", "e ", "ee", "ee", "ee", "Ee", "Ee", "E ", "Ee", "EE", "EE", "EE", "Ee", "EE", "EE",
+    "EE", "Ee", "EE", "YE", "YE", "EE", "YE", "YE", "EE", "Ee", "YE", "YE", "YE", "EE", "Ee", "E ",
+    "YE", "YE", "EE", "E ",
 ]
