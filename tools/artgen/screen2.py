@@ -343,8 +343,8 @@ def main():
         px.place(lobe)
     for sprig in maps.SPRIGS:
         px.place(sprig, only_on=".")
-    for bit in maps.GROUND_BITS:
-        px.place(bit)
+    # (the hollows and pebbles of GROUND_BITS read as holes in the bank;
+    # the furrows carry its surface now)
     for root in maps.ROOTS:
         px.place(root)
     for x, y, lines in maps.STONES:
