@@ -153,34 +153,39 @@ def crown(px, crown, back):
                 if ch not in " 0":
                     own[(x0 + dx, y0 + dy)] = i
     for (x, y), i in own.items():
-        exit_at, into = 9, None
-        for s in range(1, 9):
+        # Along the light's line (from the moon at the upper right to the
+        # lower left): how far to the clump's shadowed rim and to its lit
+        # rim. Their ratio places the pixel on the form, so the tones run
+        # in bands that follow each clump's curve.
+        exit_at, into = 16, None
+        for s in range(1, 16):
             o = own.get((x - (s + 1) // 2, y + s))
             if o != i:
                 # a clump in front of this one casts no edge on it
                 if o is None or o < i:
                     exit_at, into = s, o
                 break
-        # How near the clump's upper-right rim (towards the moon): that
-        # side catches the light, light green then half shade into green.
-        lit_at = 9
-        for t in range(1, 7):
+        lit_at = 16
+        for t in range(1, 16):
             o = own.get((x + (t + 1) // 2, y - t))
             if o != i:
                 if o is None or o < i:
                     lit_at = t
                 break
         s = exit_at - (1 if back else 0)
-        if s > 3 and lit_at <= (1 if back else 2):
-            code = "G"
-        elif s > 3 and lit_at <= (2 if back else 4):
-            code = "3"
-        elif s <= 1:
-            code = "k" if into is not None else "q"
-        elif s <= 2:
-            code = "q" if into is None else "1"
-        elif s <= 3:
+        f = s / (s + lit_at)
+        if back:
+            f -= 0.1
+        if s <= 1 and into is not None:
+            code = "k"  # the curved parting from the clump behind
+        elif f < 0.16 or s <= 1:
+            code = "q"
+        elif f < 0.34:
             code = "1"
+        elif lit_at <= 1 and not back:
+            code = "G"
+        elif f > 0.72 and lit_at <= 4:
+            code = "3"
         else:
             code = "g"
         px.put(x, y, code)
@@ -201,6 +206,12 @@ def trunk(px):
             for half in (0, 1):
                 if which in (half, 2):
                     px.put(x, 2 * row - 2 + half, "k")
+    # a dark line parting the bark from the leaves behind it
+    for row, l, r, lit in maps.TRUNK_SPANS:
+        for x in (l - 1, r + 1):
+            if 39 <= row <= 52 and px.get(x, 2 * row - 2) in "gG13q":
+                px.put(x, 2 * row - 2, "k")
+                px.put(x, 2 * row - 1, "k")
     for row, x, code in maps.GROOVES:
         px.put(x, 2 * row - 2, code)
         px.put(x, 2 * row - 1, code)
@@ -340,7 +351,8 @@ def main():
         crown(px, c, False)
     trunk(px)
     for lobe in maps.LOBES:
-        px.place(lobe)
+        # on the leaves and the sky only: the trunk stands in front
+        px.place(lobe, only_on="gG13q.")
     for sprig in maps.SPRIGS:
         px.place(sprig, only_on=".")
     # (the hollows and pebbles of GROUND_BITS read as holes in the bank;
