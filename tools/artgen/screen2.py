@@ -108,6 +108,24 @@ class Pixels:
                     self.put(x0 + dx, y0 + dy, ch)
 
 
+def soften(px, cloud):
+    """A quarter shade of blue before and after each step of a cloud's top
+    and ends, a cell at a time, so its outline rises in a ramp instead of
+    whole-cell stairs."""
+    x0, y0, lines = cloud
+    for y in range(y0 - y0 % 2, y0 + len(lines) + 1, 2):
+        for x in range(1, COLUMNS - 1):
+            here = px.get(x, y), px.get(x, y + 1)
+            if here != (".", "."):
+                continue
+            for d in (1, -1):
+                n = px.get(x + d, y), px.get(x + d, y + 1)
+                if (n[0] in "bH" or n[1] in "bH") and y >= 12:
+                    px.put(x, y, "h")
+                    px.put(x, y + 1, "h")
+                    break
+
+
 def moon_rim(px):
     """The moon's circle carried by a rim of solid blue between it and the
     quarter-shade glow."""
@@ -364,9 +382,9 @@ def main():
     for name, x in maps.TUFT_PLACES:
         lines = maps.TUFTS[name]
         px.place((x, maps.GROUND_TOP[x] - len(lines) + 1, lines))
-    px.place(CLOUD)
-    px.place(WISP)
-    px.place(WISP2)
+    for cloud in (CLOUD, WISP, WISP2):
+        px.place(cloud)
+        soften(px, cloud)
     for star in maps.BIG_STARS:
         px.place(star)
     for x, y, c in maps.STARS:
