@@ -282,8 +282,10 @@ def ground(px):
         for y in range(top, HEIGHT):
             if y > bottom:
                 code = "k"  # the lake under the bank's near edge
-            elif y >= bottom - 3:
+            elif y >= bottom - 1:
                 code = "D"  # the near edge, ending on a half-pixel contour
+            elif y == bottom - 3 and (x * 5) % 13 < 9:
+                code = "k"  # the lip of the near edge
             else:
                 # One tone a cell, taken at its lower pixel, so the shades stay whole.
                 code = earth(x, y | 1, top)
