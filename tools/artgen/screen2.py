@@ -1,17 +1,21 @@
-"""Screen 2: an old oak on a mound under the full moon.
+"""Screen 2: an old oak on a bank under the full moon.
 
-Everything is drawn by hand as pixel maps in screen2_maps.py: the moon and
-its glow, the bare bough across it and the owl on it, the far shore and the
-moon's broken reflection, the trunk and its three limbs, each leaf clump and
-the lit leaf lobes on it, the stones, tufts and roots, the clouds, and the
-half-column steps placed cell by cell.
+Everything is drawn by hand as data in screen2_maps.py: the moon and its
+glow, the bare bough across it and the owl on it, the far shore and the
+moon's broken reflection, the trunk (one span of bark a row, its fork,
+grooves and caps), the left limb and the root flare, each leaf clump and
+the lit leaf lobes on it, the stones, tufts and roots, the bank's near
+edge, furrows and lit rim, the clouds, and the half-column steps placed
+cell by cell.
 This script only lays them back to front and does the tedious parts: the
-crowns' shading (each clump flat green, shaded along its lower-left curve
-only - green, half shade, quarter shade - and parted by black from the
-clump behind it), the moon's blue rim, the bough's grey underside, the
-earth's tone (brown, one ragged band of half shade, black; darker in the
-tree's shadow and round the roots), turning the pixels into cells and
-writing the file.
+trunk's ramp across each span (black outline, quarter and half shade of
+brown, brown, a half-shade yellow bevel, a yellow half-column rim), the
+crowns' shading (each clump toned by where a pixel sits between its
+moonlit upper-right rim and its shadowed lower-left one: light green,
+half shade of light green, green, half and quarter shade into black, and
+parted by black from the clump behind it), the moon's blue rim, the
+bough's grey underside, the clouds' softened steps, the earth's tone,
+turning the pixels into cells and writing the file.
 
 The frame that stays after the scroll is rows 27-76 (34-76 on a 43-row
 screen): the whole tree stands in rows 34-67. Above, moonlit clouds and
