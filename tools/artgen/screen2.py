@@ -65,25 +65,69 @@ CLOUD = (34, 28, [
     "   hhhbbbbbbbbcccc  ccccccC   cccbbcccCc   ccc",
     "        hhhhhhh         cccc     cc          h",
 ])
+# A far streak, dim and unlit: two tones of blue, no moonlit edge.
 WISP2 = (18, 54, [
     "          hhhhhhhhh         ",
     "     hhhhhHHHHHHHHHhhh      ",
     "  hhhHHHHHbbbbbbbHHHHHhhhh  ",
-    "hhhHHHbbbbbcbbbbccccHHHHhhhh",
-    "   hhhhhhcc   cccc  hhhh    ",
+    "hhhHHHbbbbbbbbbbbbbbHHHHhhhh",
+    "   hhhhhhhh   hhhh  hhhh    ",
 ])
+# The upper-left cloud: a solid heap with a crisp stepped top, lit only at
+# its right end, where it faces the moon, in light cyan over cyan.
 WISP = (3, 16, [
-    "           HHHH         ",
-    "        HHHHHHHHH       ",
-    "        HHbbbbbbHH  HHH ",
-    "   HHH HHbbbbbbbbbHHHHHH",
-    "  HHHHHbbbbbbbbbbbbbbbHH",
-    " HHbbbbbbbbbbbbbbbbbbbbH",
-    "Hbbbbbbbbbbbbbbbbbbbbbbb",
-    "hhbbbbbcccbbbbbbccccbbbh",
-    " hhhhccccc  hhcccc cchh ",
+    "           bbbb         ",
+    "        bbbbbbbbb       ",
+    "        bbbbbbbbbb  bbb ",
+    "   bbb bbbbbbbbbbbbbbbcb",
+    "  bbbbbbbbbbbbbbbbbbbbcC",
+    " bbbbbbbbbbbbbbbbbbbbbcC",
+    "bbbbbbbbbbbbbbbbbbbbbccC",
+    "hbbbbbbbbbbbbbbbbbbbccch",
+    " hhhbbbbbb  hbbbbb cchh ",
     "      hh          hh    ",
 ])
+
+
+# The trunk drawn by hand, a span of bark a row (first and last column,
+# 0-based): it rises from the root flare, narrows to a waist at rows 50-54,
+# bends to the right towards the fork at row 44 and splits there into the
+# left limb (up under the back crown) and the right limb (out towards the
+# moon).
+TRUNK_BODY = [
+    (39, 35, 38), (40, 34, 39), (41, 33, 40), (42, 33, 40), (43, 33, 40),
+    (44, 33, 47), (45, 33, 45), (46, 32, 43), (47, 31, 42), (48, 30, 42),
+    (49, 30, 41), (50, 29, 41), (51, 29, 42), (52, 29, 42), (53, 29, 41),
+    (54, 28, 41), (55, 28, 41), (56, 27, 42), (57, 26, 43), (58, 25, 44),
+    (59, 23, 46), (60, 21, 48),
+]
+TRUNK_LIMB = [(40, 48, 51), (41, 47, 51), (42, 45, 50), (43, 43, 49)]
+# How many cells of shadow (quarter, half, three-quarter shade) lie inside
+# the far edge on each row: deepest at the waist, where the bend turns the
+# bark away from the moon.
+SHADOW = {39: 1, 40: 2, 41: 2, 42: 3, 43: 3, 44: 3, 45: 3, 46: 3, 47: 3, 48: 4, 49: 4, 50: 4,
+          51: 5, 52: 5, 53: 5, 54: 4, 55: 4, 56: 4, 57: 4, 58: 5, 59: 6, 60: 7}
+# The root flare as pixel rows of spans (pixel row, first, last): it
+# spreads and parts into three toes that sink into the bank.
+FLARE = [
+    (120, [(19, 50)]), (121, [(18, 51)]), (122, [(16, 53)]), (123, [(15, 54)]),
+    (124, [(13, 23), (26, 47), (49, 56)]), (125, [(11, 19), (28, 45), (51, 58)]),
+    (126, [(10, 16), (30, 43), (54, 60)]), (127, [(9, 13), (32, 41), (57, 62)]),
+    (128, [(34, 39), (60, 63)]),
+]
+# Bark cracks, each a half column of black run down a few rows, set as a
+# fraction of the way across the span so they follow the bend.
+CRACKS = [(0.55, 45, 50), (0.5, 53, 58), (0.72, 51, 55), (0.62, 40, 43), (0.4, 57, 60)]
+# A knot on the waist's shadowed side: a dark hole with a moonlit lower lip.
+KNOT = (32, 100, [
+    " kkkk ",
+    "kkkkkkn",
+    "nkkkkkl",
+    " nkkkl",
+    "  nll",
+])
+# Glints of yellow: the fork, the knot's lip, the right toe.
+GLINTS = [(44, 46), (53, 37), (63, 56)]
 
 
 class Pixels:
@@ -163,6 +207,41 @@ def root_shadow(px):
                 row[x] = "k"
 
 
+MOON_X, MOON_Y = 67.5, 90.0  # the moon's centre in pixels
+
+
+def near_moon(x, y, radius):
+    """Within radius columns of the moon's centre (a pixel is half as high
+    as wide, and the screen's pixels a fifth taller than wide)."""
+    return (x - MOON_X) ** 2 + ((y - MOON_Y) * 0.6) ** 2 <= radius ** 2
+
+
+def halo(px):
+    """The glow round the moon as a round ring of quarter shade, whole
+    cells, drawn only on the night sky."""
+    for y in range(60, 122, 2):
+        for x in range(50, 79):
+            if near_moon(x, y + 1, 11.6) and px.get(x, y) == "." and px.get(x, y + 1) == ".":
+                px.put(x, y, "h")
+                px.put(x, y + 1, "h")
+
+
+def terminator(px):
+    """The moon's shaded left limb bounded by a curve: grey left of it, a
+    half shade of white on it, white beyond; the seas on the right kept."""
+    x0, y0, lines = maps.MOON
+    for dy, line in enumerate(lines):
+        y = y0 + dy
+        cy = ((y0 + dy) | 1) - MOON_Y  # a cell's two pixels alike
+        k = max(0.0, 1 - (cy / 14.5) ** 2) ** 0.5
+        edge = MOON_X - 5.2 * k - 2.2
+        for dx, ch in enumerate(line):
+            x = x0 + dx
+            if ch == " " or x > MOON_X:
+                continue
+            px.put(x, y, "l" if x < edge - 0.5 else "w" if x < edge + 0.7 else "W")
+
+
 def crown(px, crown, back):
     """A crown of clumps in one way: flat green, each clump shaded only along
     its lower-left curve (away from the moon) - green, half shade, quarter
@@ -194,33 +273,42 @@ def crown(px, crown, back):
                 if o is None or o < i:
                     lit_at = t
                 break
-        s = exit_at - (1 if back else 0)
-        f = s / (s + lit_at)
+        if near_moon(x, y, 13.5):
+            continue  # a band of night kept between the leaves and the glow
+        behind = px.get(x - (exit_at + 1) // 2, y + exit_at)
         if back:
-            f -= 0.1
-        if s <= 1 and into is not None:
-            code = "k"  # the curved parting from the clump behind
-        elif f < 0.16 or s <= 1:
-            code = "q"
-        elif f < 0.34:
-            code = "1"
-        elif lit_at <= 1 and not back:
-            code = "G"
-        elif f > 0.72 and lit_at <= 4:
-            code = "3"
+            code = "1" if exit_at <= 3 else "g"
+        elif exit_at <= 1 and (into is not None or behind in "gG13q"):
+            code = "k"  # the parting from the clump behind
+        elif exit_at <= 2:
+            code = "1"  # one row of shade under the pad, no more
+        elif lit_at <= 2:
+            code = "G"  # light green only where it faces the moon
         else:
             code = "g"
         px.put(x, y, code)
 
 
+# The bank's layers, each at a fixed fraction of the way from the crest to
+# the near edge, so they curve with its oval; long, and only a few.
+STRATA = [(0.5, 24, 46), (0.46, 52, 69), (0.72, 12, 33)]
+# A dark blue ripple round the moon's reflection (cell row, first, last column, 0-based).
+GLOW_RIPPLES = [(60, 60, 62), (60, 74, 76), (61, 62, 63), (61, 73, 74), (62, 63, 64), (62, 72, 73),
+                (63, 65, 65), (63, 71, 72), (64, 66, 67), (64, 70, 71), (59, 61, 63), (59, 72, 75)]
+# the far side from its edge inwards: a crisp three-quarter shade, then
+# into the dark and back up through half and three-quarter shade to brown
+RAMP = {1: "D", 2: "Da", 3: "DAa", 4: "DAaD", 5: "DkAaD", 6: "DkAAaD", 7: "DkkAaDD"}
+
+
 def trunk(px):
-    """The trunk's spans: outline, the shadow ramp (black, quarter, half
-    shade of brown), brown, the lit bevel, the yellow rim."""
-    for row, l, r, lit in maps.TRUNK_SPANS:
-        inner = r - l - 1
-        left = "Aa" if inner >= 6 else "a"
-        codes = "k" + left + "n" * max(0, inner - len(left) - len(lit)) + lit + "Y"
-        for i, code in enumerate(codes[: r - l + 1]):
+    """The trunk's spans: a black outline, the far side shaded to black
+    inside the form (three-quarter, half, quarter shade of brown), brown
+    across the middle; the flare's toes parted from the bank by black."""
+    for row, l, r in TRUNK_BODY + TRUNK_LIMB:
+        sh = SHADOW.get(row, 2) if l < 44 else 1
+        codes = "k" + RAMP[sh] + "n" * (r - l) + "k"
+        codes = codes[: r - l] + "k"
+        for i, code in enumerate(codes):
             px.put(l + i, 2 * row - 2, code)
             px.put(l + i, 2 * row - 1, code)
     for row, l, r, which in maps.TRUNK_GAPS:
@@ -229,30 +317,77 @@ def trunk(px):
                 if which in (half, 2):
                     px.put(x, 2 * row - 2 + half, "k")
     # a dark line parting the bark from the leaves behind it
-    for row, l, r, lit in maps.TRUNK_SPANS:
+    for row, l, r in TRUNK_BODY + TRUNK_LIMB:
         for x in (l - 1, r + 1):
             if 39 <= row <= 52 and px.get(x, 2 * row - 2) in "gG13q":
                 px.put(x, 2 * row - 2, "k")
                 px.put(x, 2 * row - 1, "k")
-    for row, x, code in maps.GROOVES:
-        px.put(x, 2 * row - 2, code)
-        px.put(x, 2 * row - 1, code)
+    flare = {}
+    for y, spans in FLARE:
+        for l, r in spans:
+            sh = max(1, (r - l) // 6)
+            for x in range(l, r + 1):
+                d = x - l
+                if x in (l, r):
+                    code = "k"
+                elif x < 22:
+                    code = "a" if d > 1 else "A"
+                elif d <= sh:
+                    code = "D" if d == sh else "a"
+                else:
+                    code = "n"
+                flare[(x, y)] = code
+    for (x, y), code in flare.items():
+        px.put(x, y, code)
+    # the bank round the foot darkened: black against the bark, a half
+    # shade beyond, so the roots stand on the ground and not in it
+    for (x, y) in list(flare):
+        for dx, dy in ((0, 1), (0, 2), (0, 3), (-1, 0), (1, 0), (-2, 0), (2, 0), (-1, 1), (1, 1)):
+            q = (x + dx, y + dy)
+            if q in flare or q[1] < maps.GROUND_TOP[min(79, max(0, q[0]))]:
+                continue
+            near = abs(dx) <= 1 and dy <= 1
+            if near:
+                px.put(q[0], q[1], "k")
+            elif px.get(*q) in "neE":
+                px.put(q[0], q[1], "a")
+    px.place(KNOT)
 
 
 def trunk_rims(cv, px):
-    """The lit rim as a half column of yellow against the dark."""
+    """Moonlight on the trunk's upper right as a half column of light grey,
+    broken and then stopping on the way down; the bark's cracks as black
+    half columns; the far edge's steps halved; three yellow glints."""
     n = 0
-    for row, l, r, lit in maps.TRUNK_SPANS:
-        if px.get(r, 2 * row - 2) == "Y" and px.get(r, 2 * row - 1) == "Y":
-            side_cell(cv, row, r + 1, YELLOW, BLACK)
+    right = dict((row, r) for row, l, r in TRUNK_BODY)
+    limb = dict((row, r) for row, l, r in TRUNK_LIMB)
+    for spans in (right, limb):
+        for row, r in spans.items():
+            if row > 53 or (row > 47 and row % 2):
+                continue  # the moonlight thins out down the trunk
+            below = spans.get(row + 1, r)
+            # the step's top in a thin light line, its end a half column
+            for x in range(max(below, r - 4), r - 1):
+                if row <= 47 and px.get(x, 2 * row - 2) == "n":
+                    cv.cell(row, x + 1, UPPER, LGREY, BROWN)
+            side_cell(cv, row, r, BROWN, LGREY)
             n += 1
-    # the flare's rim below the spans, where the yellow meets the dark
-    for row in range(61, 68):
-        for x in range(20, 60):
-            if all(px.get(x, y) == "Y" for y in (2 * row - 2, 2 * row - 1)) and \
-                    all(px.get(x + 1, y) in "k." for y in (2 * row - 2, 2 * row - 1)):
-                side_cell(cv, row, x + 1, YELLOW, BLACK)
-                n += 1
+    prev = None
+    for row, l, r in TRUNK_BODY:
+        if prev is not None and l < prev:
+            bg = SOLID.get(px.get(l - 1, 2 * row - 1), BLACK)
+            if bg != BLACK:
+                side_cell(cv, row, l + 1, bg, BLACK)
+        prev = l
+    spans = dict((row, (l, r)) for row, l, r in TRUNK_BODY)
+    for f, r0, r1 in CRACKS:
+        for row in range(r0, r1 + 1):
+            l, r = spans[row]
+            x = l + round(f * (r - l))
+            if px.get(x, 2 * row - 2) == "n":
+                side_cell(cv, row, x + 1, BLACK, BROWN)
+    for row, x in GLINTS:
+        side_cell(cv, row, x + 1, BROWN, YELLOW)
     return n
 
 
@@ -284,24 +419,30 @@ def ground(px):
         top = maps.GROUND_TOP[x]
         bottom = maps.BANK_BOTTOM[x]
         for y in range(top, HEIGHT):
+            face = (bottom - (y | 1)) // 2  # cells above the near edge
             if y > bottom:
                 code = "k"  # the lake under the bank's near edge
-            elif y >= bottom - 1:
-                code = "D"  # the near edge, ending on a half-pixel contour
-            elif y == bottom - 3 and (x * 5) % 13 < 9:
-                code = "k"  # the lip of the near edge
+            elif face < 3 and 3 < x < 77:
+                code = "AaD"[face]  # the front face into the dark
             else:
                 # One tone a cell, taken at its lower pixel, so the shades stay whole.
                 code = earth(x, y | 1, top)
                 if code == "k" or (code == "a" and y >= bottom - 9 and 16 < x < 70):
                     code = "a" if x < 16 or x > 69 else "n"
-                for offset, first, last in maps.STRATA:
-                    if first <= x <= last and y == top + offset + maps.STRATA_BEND[x]:
-                        code = "k"  # a furrow following the bank's curve
+                for f, first, last in STRATA:
+                    if first <= x <= last and y | 1 == round(top + f * (bottom - top)) | 1:
+                        code = "D" if x in (first, last) else "a"  # a layer along the oval
             px.put(x, y, code)
-        for y, code in zip(range(top, top + 2), maps.BANK_RIM[x]):
-            if code != " ":
-                px.put(x, y, code)
+        # the lit top, a cell at a time: warmest and deepest towards the moon
+        warm = max(0.0, (x - 36) / 43)
+        first = (top + 1) | 1  # the first cell wholly in the bank
+        for d, code in enumerate(("E" if warm > 0.45 else "e", "e" if warm > 0.5 else "",
+                                  "e" if warm > 0.85 else "")[: int(4 * warm + 0.6)]):
+            for y in (first + 2 * d, first + 2 * d + 1):
+                if code and px.get(x, y) in "na":
+                    px.put(x, y, code)
+        if x > 72:
+            px.put(x, top, "Y")
 
 
 def to_canvas(px):
@@ -344,6 +485,20 @@ def side_cell(cv, row, column, left, right):
         cv.cell(row, column, RIGHT, right, left)
 
 
+def owl_back(cv, px):
+    """The owl's back and the bough's end against the moon stepped by half
+    columns where the black edge falls back a cell."""
+    def edge(row):
+        for x in range(72, 62, -1):
+            if px.get(x, 2 * row - 2) in "kd" and px.get(x, 2 * row - 1) in "kd":
+                return x
+        return None
+    for row in range(41, 50):
+        here, below = edge(row), edge(row + 1)
+        if here is not None and below is not None and below < here and px.get(here + 1, 2 * row - 1) in "Wwl":
+            side_cell(cv, row + 1, here + 1, BLACK, WHITE)
+
+
 def caption(cv, row, column):
     def colour_of(i, ch):
         if i < 12:
@@ -357,10 +512,16 @@ def caption(cv, row, column):
 def main():
     px = Pixels()
     ground(px)
-    px.place(maps.HALO, only_on=".")
     px.place(maps.MOON)
+    terminator(px)
+    halo(px)
     moon_rim(px)
     px.place(maps.REFLECTION, only_on="k")
+    for row, first, last in GLOW_RIPPLES:
+        for x in range(first, last + 1):
+            if px.get(x, 2 * row - 2) == "k" and px.get(x, 2 * row - 1) == "k":
+                px.put(x, 2 * row - 2, "h")
+                px.put(x, 2 * row - 1, "h")
     for x, y, dash in maps.RIPPLES:
         px.place((x, y, [dash]), only_on="k")
     px.place(maps.BOUGH)
@@ -368,21 +529,15 @@ def main():
     px.place(maps.OWL)
     crowns = maps.CROWNS
     crown(px, crowns[0], True)
-    for part in maps.TRUNK + maps.KNOT:
-        px.place(part)
+    px.place(maps.TRUNK[0])  # the low limb into the left crown
     root_shadow(px)
     for c in crowns[1:]:
         crown(px, c, False)
     trunk(px)
-    for lobe in maps.LOBES:
-        # on the leaves and the sky only: the trunk stands in front
-        px.place(lobe, only_on="gG13q.")
     for sprig in maps.SPRIGS:
         px.place(sprig, only_on=".")
     # (the hollows and pebbles of GROUND_BITS read as holes in the bank;
     # the furrows carry its surface now)
-    for root in maps.ROOTS:
-        px.place(root)
     for x, y, lines in maps.STONES:
         px.place((x, y, lines))
     for name, x in maps.TUFT_PLACES:
@@ -390,7 +545,7 @@ def main():
         px.place((x, maps.GROUND_TOP[x] - len(lines) + 1, lines))
     for cloud in (CLOUD, WISP, WISP2):
         px.place(cloud)
-        soften(px, cloud)
+    soften(px, CLOUD)  # only the bank's soft top eases into the night
     for star in maps.BIG_STARS:
         px.place(star)
     for x, y, c in maps.STARS:
@@ -403,6 +558,7 @@ def main():
     for row, column, left, right in maps.SIDES:
         side_cell(cv, row, column, SOLID[left], SOLID[right])
     trunk_rims(cv, px)
+    owl_back(cv, px)
     for row in range(6, 26):
         if row != 21:
             cv.clear_cell(row, 80)

@@ -44,16 +44,16 @@ MOON = (59, 76, [
 
 # A bare bough leaving the right-hand crown and crossing the moon, and an
 # owl sitting on it: black against the white, its eyes two yellow points.
-BOUGH = (50, 92, [
-    "                          k   ",
-    "                         kk  k",
-    "                      kkk  kk ",
-    "                 kkkkk  kkk   ",
-    "          kkkkkkkkkkkkkk      ",
-    "     kkkkkkkkkkkk    kk       ",
-    "kkkkkkkkkkkk          k       ",
-    "kkkkkkkk                      ",
-    "kkkk                          ",
+BOUGH = (47, 92, [
+    "                             k   ",
+    "                            kk  k",
+    "                          kk  kk ",
+    "                     kkkkk  kk   ",
+    "              kkkkkkk            ",
+    "  k     kkkkkk                   ",
+    "kkkkkkkkkk                       ",
+    "kkkkkkkk                         ",
+    "kkkkkk                           ",
 ])
 OWL = (64, 79, [
     "k    k",
@@ -172,11 +172,11 @@ GROOVES = [
 TRUNK = [
     # the left limb, out and up into the left crown, lit on its upper side
     (16, 99, [
-        "   kaaEk",
-        "    kaanEk",
-        "     kaanEk",
-        "      kaanEk",
-        "       kaannEk",
+        "   kaank",
+        "    kaannk",
+        "     kaannk",
+        "      kaannk",
+        "       kaannnk",
     ]),
     # the body: its shadowed flank in brown shades into black crevices, its
     # lit flank bevelled (brown, yellow quarter, yellow half, yellow only on
