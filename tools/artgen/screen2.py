@@ -277,7 +277,7 @@ def crown(px, crown, back):
             continue  # a band of night kept between the leaves and the glow
         behind = px.get(x - (exit_at + 1) // 2, y + exit_at)
         if back:
-            code = "1" if exit_at <= 3 else "g"
+            code = "1" if exit_at <= 2 else "g"
         elif exit_at <= 1 and (into is not None or behind in "gG13q"):
             code = "k"  # the parting from the clump behind
         elif exit_at <= 2:
@@ -297,6 +297,16 @@ GLOW_RIPPLES = [(60, 60, 62), (60, 74, 76), (61, 62, 63), (61, 73, 74), (62, 63,
                 (63, 65, 65), (63, 71, 72), (64, 66, 67), (64, 70, 71), (59, 61, 63), (59, 72, 75)]
 # the far side from its edge inwards: a crisp three-quarter shade, then
 # into the dark and back up through half and three-quarter shade to brown
+# Taller tufts, each its own: leaning to the moon or away, and a few in
+# front of the stones (placed by their foot: x, pixel row of the foot).
+TALL_TUFTS = [
+    (21, None, ["      G ", "     G  ", "  g  G  ", "  g Gg G", " gg GgG ", "gGgGgGgg"]),
+    (11, None, ["g     ", " g  g ", " gG g ", "  gGgG", " ggGgg"]),
+    (66, None, ["   G  ", "   G  ", " g G g", " gGgGg"]),
+    (14, 139, ["  g   ", " gg  G", "gGg GG", "gGgGgG"]),
+    (57, 142, ["G    ", "G  g ", " G gg", " GgGg", "gGgGg"]),
+    (68, 143, ["    g", "  G g", " GG g", "gGgGg"]),
+]
 RAMP = {1: "D", 2: "Da", 3: "DAa", 4: "DAaD", 5: "DkAaD", 6: "DkAAaD", 7: "DkkAaDD"}
 
 
@@ -543,6 +553,10 @@ def main():
     for name, x in maps.TUFT_PLACES:
         lines = maps.TUFTS[name]
         px.place((x, maps.GROUND_TOP[x] - len(lines) + 1, lines))
+    for x, foot, lines in TALL_TUFTS:
+        if foot is None:
+            foot = maps.GROUND_TOP[x + len(lines[-1]) // 2]
+        px.place((x, foot - len(lines) + 1, lines))
     for cloud in (CLOUD, WISP, WISP2):
         px.place(cloud)
     soften(px, CLOUD)  # only the bank's soft top eases into the night
