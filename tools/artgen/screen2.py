@@ -503,6 +503,11 @@ def owl_back(cv, px):
             if px.get(x, 2 * row - 2) in "kd" and px.get(x, 2 * row - 1) in "kd":
                 return x
         return None
+    # the folded wing's line half a column thin
+    for row in range(40, 50):
+        for x in range(62, 74):
+            if px.get(x, 2 * row - 2) == "d" and px.get(x, 2 * row - 1) == "d":
+                side_cell(cv, row, x + 1, BLACK, DGREY)
     for row in range(41, 50):
         here, below = edge(row), edge(row + 1)
         if here is not None and below is not None and below < here and px.get(here + 1, 2 * row - 1) in "Wwl":

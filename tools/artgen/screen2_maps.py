@@ -610,25 +610,25 @@ STARS = [
 # column, colour of the left half, colour of the right half).
 SIDES = [
     # the moon's limb, both sides
-    (41, 61, "b", "l"), (43, 60, "b", "l"), (48, 60, "b", "l"), (50, 62, "k", "l"),
+    (41, 61, "b", "l"), (43, 60, "b", "l"), (48, 60, "b", "l"), 
     (41, 75, "W", "b"), (43, 76, "W", "b"), (49, 75, "W", "b"), (50, 74, "W", "b"),
     # the moon's rim
     (42, 75, "W", "b"),
     # the middle limb, one cell thin where it enters the crown
         # the lobes' left ends
-    (43, 12, "g", "G"),
+    
     # the crowns' rims against the sky
     (34, 40, "g", "k"), (35, 41, "g", "k"), (43, 4, "k", "g"),     (36, 18, "k", "g"),     # the bark's long crevice, half a column thin, running down the trunk
             # the trunk's lit edge where it steps out
         # more steps: the trunk's and limbs' edges, the owl, the crowns' steep rims
     (35, 31, "k", "g"), (35, 40, "g", "k"), (37, 17, "k", "g"), (45, 3, "k", "g"),
-    (47, 3, "k", "g"), (48, 55, "G", "g"), 
+    (47, 3, "k", "g"), 
     (50, 50, "k", "g"), (50, 9, "k", "g"), (54, 4, "k", "g"),
     (55, 4, "k", "g"),         (65, 21, "n", "k"), (72, 73, "l", "k"),
     # the crowns' rims where they step by a column, the owl's shoulder and
     # wing against the moon, the trunk's rim where it steps out
-    (36, 29, "G", "k"), (37, 29, "g", "k"), (37, 38, "g", "k"), (39, 16, "k", "g"), (40, 16, "k", "g"),
-    (42, 16, "G", "k"), (43, 18, "k", "g"), (46, 25, "G", "k"), (50, 56, "G", "k"),
+    (37, 29, "g", "k"), (37, 38, "g", "k"), (39, 16, "k", "g"), (40, 16, "k", "g"),
+    (43, 18, "k", "g"), (46, 25, "G", "k"), 
     (51, 50, "k", "g"), (56, 4, "k", "g"), (45, 12, "G", "g"),
     (44, 72, "k", "W"), (46, 72, "k", "W"), (47, 72, "k", "W"), (48, 66, "W", "k"),
     (69, 6, "k", "d"),
