@@ -1,21 +1,23 @@
 """Screen 2: an old oak on a bank under the full moon.
 
-Everything is drawn by hand as data in screen2_maps.py: the moon and its
-glow, the bare bough across it and the owl on it, the far shore and the
-moon's broken reflection, the trunk (one span of bark a row, its fork,
-grooves and caps), the left limb and the root flare, each leaf clump and
-the lit leaf lobes on it, the stones, tufts and roots, the bank's near
-edge, furrows and lit rim, the clouds, and the half-column steps placed
-cell by cell.
+Drawn by hand as data (here and in screen2_maps.py): the trunk as one span
+of bark a row with its bend, knot, fork and limbs, the root flare as pixel
+spans parting into toes, the bark's cracks, the yellow glints; the leaf
+clumps' silhouettes; the moon, the bough across it and the owl; the far
+shore and the moon's broken reflection with its ripples; the stones,
+tufts, the bank's layers; the three clouds, each its own shape and light;
+the half-column steps placed cell by cell.
 This script only lays them back to front and does the tedious parts: the
-trunk's ramp across each span (black outline, quarter and half shade of
-brown, brown, a half-shade yellow bevel, a yellow half-column rim), the
-crowns' shading (each clump toned by where a pixel sits between its
-moonlit upper-right rim and its shadowed lower-left one: light green,
-half shade of light green, green, half and quarter shade into black, and
-parted by black from the clump behind it), the moon's blue rim, the
-bough's grey underside, the clouds' softened steps, the earth's tone,
-turning the pixels into cells and writing the file.
+trunk's tones across each span (black outline, the far side from a crisp
+three-quarter shade into the dark and back to brown, moonlight on the
+upper right as a thinning half column of light grey), the bank's black
+contact line round the foot, the crowns' tones (green bodies, light green
+only where a clump faces the moon, one row of shade under it, black where
+it overlaps the clump behind, and no leaves within a band of night round
+the moon's glow), the round glow and curved terminator, the bank's lit
+top (warmest towards the moon) and its front face down through three-
+quarter, half and quarter shade, turning the pixels into cells and
+writing the file.
 
 The frame that stays after the scroll is rows 27-76 (34-76 on a 43-row
 screen): the whole tree stands in rows 34-67. Above, moonlit clouds and
@@ -348,6 +350,9 @@ def trunk(px):
                     code = "n"
                 flare[(x, y)] = code
     for (x, y), code in flare.items():
+        # the moon side's toes catch the light on their tops
+        if x > 48 and code == "n" and (x, y - 1) not in flare:
+            code = "l"
         px.put(x, y, code)
     # the bank round the foot darkened: black against the bark, a half
     # shade beyond, so the roots stand on the ground and not in it
