@@ -121,12 +121,13 @@ FLARE = [
 # fraction of the way across the span so they follow the bend.
 CRACKS = [(0.55, 45, 50), (0.5, 53, 58), (0.72, 51, 55), (0.62, 40, 43), (0.4, 57, 60)]
 # A knot on the waist's shadowed side: a dark hole with a moonlit lower lip.
-KNOT = (32, 100, [
-    " kkkk ",
-    "kkkkkkn",
-    "nkkkkkl",
-    " nkkkl",
-    "  nll",
+KNOT = (34, 100, [
+    " kk ",
+    "kkkk",
+    "kkkkl",
+    "kkkkl",
+    "nkkl",
+    " nl ",
 ])
 # Glints of yellow: the fork, the knot's lip, the right toe.
 GLINTS = [(44, 46), (53, 37), (63, 56)]
