@@ -256,6 +256,15 @@ def crown(px, crown, back):
             for dx, ch in enumerate(line):
                 if ch not in " 0":
                     own[(x0 + dx, y0 + dy)] = i
+    # each clump's square corners chipped by a pixel, so its top and
+    # bottom round off in half-block steps
+    chip = []
+    for (x, y), i in own.items():
+        same = lambda dx, dy: own.get((x + dx, y + dy)) is not None
+        if (not same(0, -1) or not same(0, 1)) and (not same(-1, 0) or not same(1, 0)):
+            chip.append((x, y))
+    for q in chip:
+        del own[q]
     for (x, y), i in own.items():
         # Along the light's line (from the moon at the upper right to the
         # lower left): how far to the clump's shadowed rim and to its lit
