@@ -72,8 +72,8 @@ WISP2 = (18, 54, [
     "          hhhhhhhhh         ",
     "     hhhhhHHHHHHHHHhhh      ",
     "  hhhHHHHHbbbbbbbHHHHHhhhh  ",
-    "hhhHHHbbbbbbbbbbbbbbHHHHhhhh",
-    "   hhhhhhhh   hhhh  hhhh    ",
+    "hhhHHHbbbbbbbbbbbbbbbbbbcchh",
+    "   hhhcccc   hccc  cccCh    ",
 ])
 # The upper-left cloud: a solid heap with a crisp stepped top, lit only at
 # its right end, where it faces the moon, in light cyan over cyan.
@@ -100,8 +100,8 @@ TRUNK_BODY = [
     (39, 35, 38), (40, 34, 39), (41, 33, 40), (42, 33, 40), (43, 33, 40),
     (44, 33, 47), (45, 33, 45), (46, 32, 43), (47, 31, 42), (48, 30, 42),
     (49, 30, 41), (50, 29, 41), (51, 29, 42), (52, 29, 42), (53, 29, 41),
-    (54, 28, 41), (55, 28, 41), (56, 27, 42), (57, 26, 43), (58, 25, 44),
-    (59, 23, 46), (60, 21, 48),
+    (54, 28, 41), (55, 28, 41), (56, 27, 42), (57, 27, 43), (58, 26, 44),
+    (59, 25, 46), (60, 23, 48),
 ]
 TRUNK_LIMB = [(40, 48, 51), (41, 47, 51), (42, 45, 50), (43, 43, 49)]
 # How many cells of shadow (quarter, half, three-quarter shade) lie inside
@@ -112,14 +112,14 @@ SHADOW = {39: 1, 40: 2, 41: 2, 42: 3, 43: 3, 44: 3, 45: 3, 46: 3, 47: 3, 48: 4, 
 # The root flare as pixel rows of spans (pixel row, first, last): it
 # spreads and parts into three toes that sink into the bank.
 FLARE = [
-    (120, [(19, 50)]), (121, [(18, 51)]), (122, [(16, 53)]), (123, [(15, 54)]),
-    (124, [(13, 23), (26, 47), (49, 56)]), (125, [(11, 19), (28, 45), (51, 58)]),
-    (126, [(10, 16), (30, 43), (54, 60)]), (127, [(9, 13), (32, 41), (57, 62)]),
+    (120, [(21, 50)]), (121, [(19, 51)]), (122, [(17, 53)]), (123, [(15, 54)]),
+    (124, [(12, 23), (26, 47), (49, 56)]), (125, [(9, 19), (28, 45), (51, 58)]),
+    (126, [(7, 15), (30, 43), (54, 60)]), (127, [(5, 11), (32, 41), (57, 62)]),
     (128, [(34, 39), (60, 63)]),
 ]
 # Bark cracks, each a half column of black run down a few rows, set as a
 # fraction of the way across the span so they follow the bend.
-CRACKS = [(0.55, 45, 50), (0.5, 53, 58), (0.72, 51, 55), (0.62, 40, 43), (0.4, 57, 60)]
+CRACKS = []
 # A knot on the waist's shadowed side: a dark hole with a moonlit lower lip.
 KNOT = (34, 100, [
     " kk ",
@@ -130,7 +130,30 @@ KNOT = (34, 100, [
     " nl ",
 ])
 # Glints of yellow: the fork, the knot's lip, the right toe.
-GLINTS = [(44, 46), (53, 37), (63, 56)]
+GLINTS = []
+# The far side's shade across the form, a row at a time from the black
+# edge inwards (quarter, half, three-quarter shade, then brown): thin under
+# the fork, widest at the waist where the bark turns from the moon, thin
+# again above the flare and spreading with it.
+LEFT_SHADE = {
+    39: "kD", 40: "kaD", 41: "kAaD", 42: "kaDD", 43: "kAaD", 44: "kAaaD", 45: "kAaDD",
+    46: "kAaD", 47: "kAAaD", 48: "kAAaDD", 49: "kAAaaD", 50: "kkAaaDD", 51: "kkAAaDD",
+    52: "kkAaaD", 53: "kAAaaD", 54: "kAAaD", 55: "kAaD", 56: "kAaDD", 57: "kAAaD",
+    58: "kAAaaD", 59: "kkAAaaDD", 60: "kkAAaaaDD",
+}
+# Bark strands as pixel polylines (x, pixel row), black or half shade,
+# following the trunk's lean down into the flare and the roots.
+STRANDS = [
+    ("a", [(38, 80), (37, 90), (35, 100), (34, 108)]),
+    ("a", [(41, 86), (39, 96), (38, 104), (37, 112), (36, 118)]),
+    ("k", [(40, 112), (44, 118), (50, 124)]),
+    ("a", [(38, 115), (41, 120), (45, 126)]),
+    ("a", [(35, 117), (35, 122), (36, 126)]),
+    ("a", [(32, 114), (29, 120), (25, 124)]),
+    ("a", [(43, 114), (49, 120), (55, 125)]),
+    ("a", [(44, 84), (42, 89)]),
+    ("a", [(29, 116), (24, 121), (18, 125)]),
+]
 
 
 class Pixels:
@@ -183,7 +206,7 @@ def moon_rim(px):
     lit = set("lWw")
     for y in range(70, 110):
         for x in range(52, 80):
-            if px.get(x, y) == "h" and any(px.get(x + dx, y + dy) in lit
+            if px.get(x, y) in "hH" and any(px.get(x + dx, y + dy) in lit
                                            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
                 px.put(x, y, "b")
 
@@ -225,8 +248,9 @@ def halo(px):
     for y in range(60, 122, 2):
         for x in range(50, 79):
             if near_moon(x, y + 1, 11.6) and px.get(x, y) == "." and px.get(x, y + 1) == ".":
-                px.put(x, y, "h")
-                px.put(x, y + 1, "h")
+                c = "H" if near_moon(x, y + 1, 9.9) else "h"
+                px.put(x, y, c)
+                px.put(x, y + 1, c)
 
 
 def terminator(px):
@@ -289,13 +313,15 @@ def crown(px, crown, back):
             continue  # a band of night kept between the leaves and the glow
         behind = px.get(x - (exit_at + 1) // 2, y + exit_at)
         if back:
-            code = "1" if exit_at <= 2 else "g"
+            code = "k" if exit_at <= 1 else "G" if lit_at <= 1 else "3" if lit_at <= 3 else "g"
         elif exit_at <= 1 and (into is not None or behind in "gG13q"):
             code = "k"  # the parting from the clump behind
-        elif exit_at <= 2:
-            code = "1"  # one row of shade under the pad, no more
+        elif exit_at <= 1:
+            code = "k"  # the underside stepped in half blocks over black
         elif lit_at <= 2:
-            code = "G"  # light green only where it faces the moon
+            code = "G"  # light green where it faces the moon
+        elif lit_at <= 4:
+            code = "3"  # and a half shade into the green behind it
         else:
             code = "g"
         px.put(x, y, code)
@@ -327,8 +353,8 @@ def trunk(px):
     inside the form (three-quarter, half, quarter shade of brown), brown
     across the middle; the flare's toes parted from the bank by black."""
     for row, l, r in TRUNK_BODY + TRUNK_LIMB:
-        sh = SHADOW.get(row, 2) if l < 44 else 1
-        codes = "k" + RAMP[sh] + "n" * (r - l) + "k"
+        lead = LEFT_SHADE.get(row, "kD") if l < 44 else "kD"
+        codes = lead + "n" * (r - l) + "k"
         codes = codes[: r - l] + "k"
         for i, code in enumerate(codes):
             px.put(l + i, 2 * row - 2, code)
@@ -361,7 +387,7 @@ def trunk(px):
                 flare[(x, y)] = code
     for (x, y), code in flare.items():
         # the moon side's toes catch the light on their tops
-        if x > 48 and code == "n" and (x, y - 1) not in flare:
+        if x >= 44 and (x, y - 1) not in flare and (x + 1, y) in flare:
             code = "l"
         px.put(x, y, code)
     # the bank round the foot darkened: black against the bark, a half
@@ -376,6 +402,21 @@ def trunk(px):
                 px.put(q[0], q[1], "k")
             elif px.get(*q) in "neE":
                 px.put(q[0], q[1], "a")
+    # the rim's moonlit line carried down the body's right steps to the flare
+    prev_r = None
+    for row, l, r in TRUNK_BODY:
+        if row >= 55 and prev_r is not None:
+            for x in range(prev_r, r):
+                px.put(x, 2 * row - 2, "l")
+        prev_r = r
+    for code, pts in STRANDS:
+        for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+            n = max(abs(xb - xa), abs(yb - ya))
+            for i in range(n + 1):
+                x = round(xa + (xb - xa) * i / n)
+                y = round(ya + (yb - ya) * i / n)
+                if px.get(x, y) == "n":
+                    px.put(x, y, code)
     px.place(KNOT)
 
 
@@ -388,7 +429,7 @@ def trunk_rims(cv, px):
     limb = dict((row, r) for row, l, r in TRUNK_LIMB)
     for spans in (right, limb):
         for row, r in spans.items():
-            if row > 53 or (row > 47 and row % 2):
+            if row > 53:
                 continue  # the moonlight thins out down the trunk
             below = spans.get(row + 1, r)
             # the step's top in a thin light line, its end a half column
@@ -432,6 +473,34 @@ def earth(x, y, top):
     return "n" if v >= 2.0 else "a" if v >= 1.3 else "k"
 
 
+# The far shore's foot a pixel up or down a column (0-3), in spits and bays.
+SHORE_LINE = "11122221111000112222333221111122211100011112222111110001222332111122211000111122"
+# Glints along the crest (first, last column, pixel rows below the top, codes).
+CREST_GLINTS = [
+    (44, 47, 0, "lll "), (50, 55, 0, "lWWl  "), (58, 60, 1, "ll "), (62, 67, 0, "lWWWl "),
+    (69, 71, 1, "Yl "), (73, 79, 0, "lWWWWYl"), (48, 49, 1, "l "), (76, 78, 2, "ll "),
+]
+# The moon's reflection: staggered broken dashes, white and grey under the
+# moon, cyan and then blue as they go down and out.
+REFLECTION = (57, 119, [
+    "     llWWWWWWWWl       ",
+    "                       ",
+    "   c   lWWWW lWWl  cc  ",
+    "                       ",
+    "       lWl  llWlc      ",
+    "  b  cc              b ",
+    "          lWll  c      ",
+    "      c                ",
+    "   b     ccl  cc   b   ",
+    "                       ",
+    "       bb   ccc        ",
+    "             b    bb   ",
+    "        bb  b          ",
+])
+# Long thin ripples across the lake (x, pixel row, dash).
+LAKE_RIPPLES = [(45, 121, "bbbbbbbbbb"), (49, 124, "bbbbbbb"), (41, 123, "bbbb"), (76, 126, "bbbb")]
+
+
 def ground(px):
     for x in range(COLUMNS):
         rt = maps.RIDGE_TOP[x]
@@ -439,8 +508,9 @@ def ground(px):
         # the dark.
         # The far shore: solid dark blue down to the water's edge, flat
         # below, its top following the ridge.
+        shore = maps.SHORE - 1 + int(SHORE_LINE[x])
         for y in range(rt, HEIGHT):
-            px.put(x, y, "b" if y < max(maps.SHORE, rt + 2) else "k")
+            px.put(x, y, "b" if y < max(shore, rt + 2) else "k")
         top = maps.GROUND_TOP[x]
         bottom = maps.BANK_BOTTOM[x]
         for y in range(top, HEIGHT):
@@ -458,16 +528,12 @@ def ground(px):
                     if first <= x <= last and y | 1 == round(top + f * (bottom - top)) | 1:
                         code = "D" if x in (first, last) else "a"  # a layer along the oval
             px.put(x, y, code)
-        # the lit top, a cell at a time: warmest and deepest towards the moon
-        warm = max(0.0, (x - 36) / 43)
-        first = (top + 1) | 1  # the first cell wholly in the bank
-        for d, code in enumerate(("E" if warm > 0.45 else "e", "e" if warm > 0.5 else "",
-                                  "e" if warm > 0.85 else "")[: int(4 * warm + 0.6)]):
-            for y in (first + 2 * d, first + 2 * d + 1):
-                if code and px.get(x, y) in "na":
-                    px.put(x, y, code)
-        if x > 72:
-            px.put(x, top, "Y")
+    # moonlight on the crest: broken glints tapering away from the moon
+    for first, last, dy, codes in CREST_GLINTS:
+        for x in range(first, last + 1):
+            c = codes[min(len(codes) - 1, x - first)]
+            if c != " ":
+                px.put(x, maps.GROUND_TOP[x] + dy, c)
 
 
 def to_canvas(px):
@@ -546,13 +612,8 @@ def main():
     terminator(px)
     halo(px)
     moon_rim(px)
-    px.place(maps.REFLECTION, only_on="k")
-    for row, first, last in GLOW_RIPPLES:
-        for x in range(first, last + 1):
-            if px.get(x, 2 * row - 2) == "k" and px.get(x, 2 * row - 1) == "k":
-                px.put(x, 2 * row - 2, "h")
-                px.put(x, 2 * row - 1, "h")
-    for x, y, dash in maps.RIPPLES:
+    px.place(REFLECTION, only_on="k")
+    for x, y, dash in LAKE_RIPPLES:
         px.place((x, y, [dash]), only_on="k")
     px.place(maps.BOUGH)
     bough_edge(px)
