@@ -48,6 +48,7 @@ LEGEND = {
     "]": (RIGHT, BROWN, BLACK), "[": (LEFT, BROWN, BLACK),
     "}": (RIGHT, WHITE, BROWN), "{": (LEFT, WHITE, BROWN),
     "|": (LEFT, WHITE, BLACK),
+    "a": (LIGHT, BROWN, BLACK), "b": (MEDIUM, BROWN, BLACK), "c": (DARK, BROWN, BLACK),
 }
 
 
@@ -138,11 +139,44 @@ WISPS = [(19, 30, 43, BLUE), (20, 25, 49, BLUE), (17, 58, 65, BLUE), (18, 54, 71
          (39, 40, 60, MAGENTA), (36, 62, 70, MAGENTA), (37, 60, 76, MAGENTA), (44, 8, 14, MAGENTA),
          (58, 44, 50, LMAGENTA), (56, 48, 53, LMAGENTA)]
 
-# A young moon high over the sun, lit from below right, and the stars.
-MOON = (70, 10, [".....W.", "......W", "......W", "......W", ".....WW", ".....WW", "....WWW", "..WWWW.",
-                 ".WWWW..", "..WW..."])
+# A young moon high over the sun, lit from below left (the sun's side), and the stars.
+MOON = (70, 10, ["W.......", "W.......", "WW......", "WW......", ".WW.....", ".WWW....", "..WWW...",
+                 "...WWWW.", ".....WWW"])
 STARS = [(14, 8), (40, 9), (3, 17), (27, 13), (57, 11), (66, 19), (35, 19), (47, 15), (8, 12), (62, 16),
          (22, 19), (31, 10)]
+
+
+# A soft rim along the glow's sides where they meet the plain magenta:
+# a cell of medium shade of light magenta on magenta beside the glow's
+# edge, then one of light shade (row by row outward from the sun, so it
+# follows the glow's outline; none where the glow meets the blue).
+RIM = (MEDIUM, LIGHT)
+
+
+def rim(cv):
+    def plain(row, column):
+        return (row, column) not in cv.cells and cv.cell_pixels(row, column) == (MAGENTA, MAGENTA)
+
+    def lit(row, column):
+        cell = cv.cells.get((row, column))
+        return bool({LMAGENTA, YELLOW, WHITE} & set(cv.cell_pixels(row, column))) if cell is None \
+            else cell[1] == LMAGENTA
+
+    for row in range(19, 40):
+        if not lit(row, SUN_COLUMN):
+            continue
+        for step in (-1, 1):
+            column = SUN_COLUMN
+            while 50 < column < 79 and not plain(row, column + step) and \
+                    BLUE not in cv.cell_pixels(row, column + step) and BLACK not in cv.cell_pixels(row, column + step):
+                column += step
+            if not plain(row, column + step):
+                continue
+            for k, glyph in enumerate(RIM):
+                if plain(row, column + step * (k + 1)):
+                    cv.cell(row, column + step * (k + 1), glyph, LMAGENTA, MAGENTA)
+                else:
+                    break
 
 
 def sky(cv):
@@ -189,6 +223,7 @@ def sky(cv):
     for x in range(48, 79):
         for y in range(through(DUNES, x), 112):
             cv.set(x, y, BLACK)
+    rim(cv)
 
 
 
@@ -198,10 +233,10 @@ BIRDS = [
               ".......#......."]),
     (70, 50, ["#.......#", ".##.#.##.", "...###..."]),
 ]
-# A far ruin on the dunes, black against the glow: two columns, the
-# lintel broken off over the shorter one.
-FAR_RUIN = (71, 64, ["#####..", ".#.....", ".#.....", ".#...#.", ".#...#.", ".#...#.", ".#...#.",
-                     "##..###"])
+# A far column standing alone on the dunes, black against the glow, its
+# capital's slab on top; a fallen drum beside it.
+FAR_RUIN = (69, 58, ["...#####", "....###.", ".....##.", ".....##.", ".....##.", ".....##.", ".....##.",
+                     ".....##.", ".....##.", ".....##.", ".....##.", ".....##.", "###..##.", "###.####"])
 DUNES = [(48, 75), (53, 73), (58, 72), (63, 73), (68, 75), (72, 73), (76, 72), (79, 73)]
 
 
@@ -219,27 +254,33 @@ def rake_y(x):
 
 def pediment(cv):
     """Raking cornices lit along their top (white on the sun's side), their
-    brown face, a black line of shadow under them, and the tympanum set
-    back in brown, warming towards the right."""
+    brown face, and under them an unbroken line of shadow (two pixels, so
+    each pixel column's line touches the next one's; on the left it runs
+    down to the cell's foot). The tympanum is sunk: its face a darker
+    brown (shade of brown on black), darkest on the left away from the
+    sun, with a lit brown margin a cell deep under the white cornice."""
+    face = {}
     for x in range(FRONT_X0, FRONT_X1):
         top = round(rake_y(x))
         right = x + 0.5 > AXIS
+        shadow_end = top + 4
+        if not right and shadow_end % 2 == 0:
+            shadow_end += 1
         for y in range(top, BASE_Y):
             e = y - top
-            colour = (WHITE if right else YELLOW) if e == 0 else BLACK if e == 3 else BROWN
+            colour = (WHITE if right else YELLOW) if e == 0 else BROWN if e < 3 else \
+                BLACK if y <= shadow_end else BROWN
             cv.set(x, y, colour)
-    # The tympanum's warmth: light shade, then medium, towards the sun,
-    # only in cells the field fills whole.
+        first = shadow_end + 1
+        if right:
+            first += 2 + (first % 2)  # the lit margin: to the foot of the next whole cell
+        face[x] = first
     for row in range(26, 33):
         for column in range(1, 51):
             x = column - 1
-            y0 = 2 * row - 2
-            if y0 < round(rake_y(x)) + 4:
+            if 2 * row - 2 < face[x]:
                 continue
-            if column >= 44:
-                put(cv, row, column, "2")
-            elif column >= 37:
-                put(cv, row, column, "1")
+            put(cv, row, column, "a" if column <= 11 else "b" if column <= 30 else "c")
 
 
 # The entablature, columns 1 to 51, rows 33 to 38: the cornice lit along
@@ -260,6 +301,29 @@ FRONT = [2, 12, 22, 32, 42]  # each shaft's first text column
 TRIGLYPH = "]))"
 
 
+# Where the front breaks off: the stone ends in a stepped, jagged
+# fracture. The pediment's foot by pixel rows (last pixel column of stone,
+# that pixel the broken face lit by the sun); the entablature's rows as
+# cells (first column, cells: black crevices behind lit facets); the
+# cornice's last blocks are gone. The sky shows again beyond.
+FRACTURE_PX = {58: 44, 59: 44, 60: 43, 61: 44, 62: 44, 63: 45}
+FRACTURE_CELLS = {33: (45, "^^}"), 34: (45, " >"), 35: (47, "B B>"), 36: (46, "B )"), 37: (49, "^^}"),
+                  38: (49, "=(")}
+
+
+def fracture(cv, sky_px):
+    for y, end in FRACTURE_PX.items():
+        for x in range(end + 1, FRONT_X1):
+            cv.set(x, y, sky_px[y][x])
+        if cv.get(end, y) != sky_px[y][end]:
+            cv.set(end, y, WHITE)
+    for row, (column, text) in FRACTURE_CELLS.items():
+        for x in range(column + len(text) - 1, 52):
+            for y in (2 * row - 2, 2 * row - 1):
+                cv.set(x, y, sky_px[y][x])
+        put(cv, row, column, text)
+
+
 def entablature(cv):
     for row, text in ENTABLATURE.items():
         put(cv, row, 1, text)
@@ -277,11 +341,13 @@ SHAFT = "]B13YW("
 # echinus (40), from the cell before the shaft; then the shaft's lowest
 # drum (52-55), broken at an edge on two of them.
 COLUMNS_ART = {
-    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT],
-    12: ["v^^^^^^\"^", "=BB13YWY-", " ]13YW("],
-    22: ["^^^^^^\"\"_", "=BB13YWY-", SHAFT],
-    32: ["^^^^^^^\"\"", "=BB13YWY-", "]B13YW "],
-    42: ["^^^^^^\"\"\"", "=BB13YWY-", SHAFT],
+    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT, SHAFT],
+    12: ["v^^^^^^\"^", "=BB13YWY-", SHAFT, " ]13YW("],
+    # the highlight a cell further in
+    22: ["^^^^^^\"\"_", "=BB13WYY-", "]B13WY(", "]B13WY("],
+    # weathered: a darker streak down the lit side
+    32: ["^^^^^^^\"\"", "=BB13YWY-", "]B132W(", "]B132W "],
+    42: ["^^^^^^\"\"\"", "=BB13YWY-", SHAFT, SHAFT],
 }
 
 
@@ -292,50 +358,74 @@ def colonnade(cv):
         put(cv, 39, s - 1, art[0])
         put(cv, 40, s - 1, art[1])
         for row in range(41, 52):
-            put(cv, row, s, SHAFT)
-        for row in range(52, 56):
             put(cv, row, s, art[2])
+        for row in range(52, 56):
+            put(cv, row, s, art[3])
 
 
-# The ruin: two snapped shafts on the platform, their breaks lit where
-# they face up: (first column, rows of the break from the top).
+# The ruin: two snapped shafts on the platform, each broken its own way
+# (first column, rows of the break from the top, its shaft): the left one,
+# nearer the sun and brighter, with a V notch between two lit horns; the
+# right one a tone darker (no white), its break slanting up to the sun
+# with a black crack running down from it. Row 46 ends on the right
+# shaft's lit edge, as rows 47-55 do.
 RUIN = [
-    (55, 43, ["   _wW ", " ^^3YW("]),
-    (66, 45, ["  _3_  ", " ^13YW("]),
+    (55, 43, [" _W  w ", "]BY_ W(", "]B3Y_W("], "]B3YYW("),
+    (66, 44, ["    _w ", "  _^ Y(", "]B1]3Y("], "]BB13Y("),
 ]
 
 
 def ruin(cv):
-    for s, top, art in RUIN:
+    for s, top, art, shaft in RUIN:
         for j, text in enumerate(art):
             put(cv, top + j, s, text)
         for row in range(top + len(art), 56):
-            put(cv, row, s, SHAFT)
+            put(cv, row, s, shaft)
 
 
 # --- the ground ---------------------------------------------------------------
 
-# Three steps, each a lit tread (56, 58, 60) over a brown riser with the
-# black line of shade under the nose (57, 59, 61). The sun, low on the
-# right, throws each column's shadow left along the top tread only: the
-# shadows' first and last columns; their ends are half cells.
+# Three steps, each a tread (56, 58, 60) over a brown riser with the
+# black line of shade under the nose (57, 59, 61). The treads carry the
+# light: full yellow under the sun on the right, easing to dark then
+# medium shade of yellow on brown towards the left, each step turning at
+# its own place; white glints only at the right. The sun throws each
+# column's shadow left along the top tread. Noses chipped by hand (a
+# notch: the tread's lower half gone into the shade line). Under the ruin
+# the top step is broken: a block gone at the right end with its lit
+# broken face, a crack stepping down through the three steps, and a
+# fragment lying in front of them.
 SHADOW_SPANS = [(1, 1), (8, 11), (18, 21), (28, 31), (38, 41), (51, 54), (62, 65)]
+TURNS = {56: (16, 41), 58: (12, 38), 60: (21, 46)}  # last column of medium, of dark shade
+CHIPS = {56: [5, 24, 25, 47, 58], 58: [9, 33, 52, 53, 71], 60: [3, 15, 16, 39, 61, 76]}
+GLINTS = {58: [68, 77], 60: [73]}
+# The crack (row, column, cell) and the broken end of the top step.
+CRACK = [(56, 63, "("), (57, 63, " "), (58, 64, "("), (59, 64, " "), (60, 64, ")"), (61, 64, " ")]
+BREAK = {56: (73, "|" + "." * 6), 57: (73, "[" + "      ")}
 
 
 def steps(cv):
     for row in (56, 58, 60):
+        medium, dark = TURNS[row]
         for column in range(1, 80):
-            shade = row == 56 and any(a <= column <= b for a, b in SHADOW_SPANS)
-            if shade:
+            lit = "2" if column <= medium else "3" if column <= dark else "Y"
+            ch = lit
+            if row == 56 and any(a <= column <= b for a, b in SHADOW_SPANS):
                 ch = "B"
-            elif row == 56 and any(column == a - 1 for a, b in SHADOW_SPANS):
+            elif row == 56 and lit == "Y" and any(column == a - 1 for a, b in SHADOW_SPANS):
                 ch = "<"
-            elif row == 56 and any(column == b + 1 for a, b in SHADOW_SPANS):
+            elif row == 56 and lit == "Y" and any(column == b + 1 for a, b in SHADOW_SPANS):
                 ch = ">"
-            else:
-                ch = "Y"
+            elif column in CHIPS[row]:
+                ch = "-" if lit == "Y" else "="
+            elif column in GLINTS.get(row, []):
+                ch = "W"
             put(cv, row, column, ch)
             put(cv, row + 1, column, ".")
+    for row, (column, text) in BREAK.items():
+        put(cv, row, column, text)
+    for row, column, ch in CRACK:
+        put(cv, row, column, ch)
 
 
 # The sand: brown, with a few long ripples lit on their sunward side
@@ -364,10 +454,10 @@ DRUM = (58, 124, [
     "...kkkkkkkkkk...",
     "..kYYYYYYYYYkWk.",
     ".kYYYYYYYYYkWWWk",
-    ".kBBBBBBBBBkWkWk",
     ".kBBBBBBBBBkWWWk",
-    ".kBBBBBBBBBkWWWk",
-    "..kkkkkkkkkkWWk.",
+    ".kBBBBBBBBBkYWWk",
+    ".kBBBBBBBBBkYWWk",
+    "..kkkkkkkkkkYWk.",
     "....kkkkkkkkkk..",
 ])
 DRUM_SHADOW = [(130, 53, 60), (131, 50, 62)]
@@ -388,12 +478,19 @@ BLOCK = (20, 123, [
 BLOCK_SHADOW = [(128, 16, 21), (129, 13, 21), (130, 10, 21), (131, 8, 20)]
 
 
+# A fragment of the broken step lying in front of the steps: its top lit,
+# its broken end white to the sun, its shadow left.
+FRAGMENT = (74, 121, [".kkkk", "kYYYW", "kBBYW", "kBBBk", ".kkk."])
+FRAGMENT_SHADOW = [(124, 71, 74), (125, 69, 74)]
+
+
 def fallen_drum(cv):
-    for y, a, b in DRUM_SHADOW + BLOCK_SHADOW:
+    for y, a, b in DRUM_SHADOW + BLOCK_SHADOW + FRAGMENT_SHADOW:
         for x in range(a, b + 1):
             cv.set(x, y, BLACK)
     stamp(cv, *DRUM)
     stamp(cv, *BLOCK)
+    stamp(cv, *FRAGMENT)
 
 
 def caption(cv):
@@ -404,8 +501,10 @@ def main():
     cv = Canvas(ROWS, seed=3)
     cv.layered = True
     sky(cv)
+    sky_px = [line[:] for line in cv.px]
     pediment(cv)
     entablature(cv)
+    fracture(cv, sky_px)
     colonnade(cv)
     ruin(cv)
     steps(cv)
