@@ -1,28 +1,32 @@
-"""Screen 3: a temple at sundown. The front stands whole on the left:
-pediment, entablature and five columns on three steps. To its right the
-colonnade fell: two snapped shafts stand on the platform; a drum of a
-column and a block lie on the sand below. The sun hangs low on the right
-in a round glow over black dunes with a far ruin on them; the dusk sky lies
-in clean bands (black, blue, magenta, light magenta near the sun) with
-four cloud streaks lit from beneath, two vultures against the glow, a
-young moon and a few stars over them. One light: the low sun on the right.
-The stone is lit on its right, the columns throw their shadows left along
-the top tread.
+"""Screen 3: a temple at sundown. The front stands on the left:
+pediment, entablature and five columns on three steps; at its right end
+it breaks off in a stepped fracture, lit facets over black crevices, the
+cornice's last blocks gone. Beyond, two snapped shafts stand on the
+platform, each broken its own way; the top step is broken under them (a
+block gone, a crack down the steps, a fragment in front); a drum and a
+block lie on the sand. The sun hangs low on the right in a round glow
+(its sides softened by a rim of shade) over black dunes with a lone far
+column on them; the dusk sky lies in clean bands (black, blue, magenta,
+light magenta near the sun) with cloud streaks lit from beneath, two
+vultures against the glow, a young moon lit from the sun's side and a few
+stars over them. One light: the low sun on the right. The stone is lit on
+its right, the treads brighten towards the sun, the columns throw their
+shadows left along the top tread.
 
 Two ramps only: stone, sun and sand in gold (black, brown, yellow, white),
 the sky in dusk (black, blue, magenta, light magenta). Flat areas of one
 colour with stepped half-block edges; shade cells only where a form turns
-(the shafts' roundness, the tympanum warming towards the sun). The sky's
-band edges and the pediment's slope are given as numbers, the sun, moon,
-clouds, birds, shafts, capitals, drum and block as letters; the script
-fills and writes.
+or the light eases (the shafts' roundness, the treads, the sunk tympanum,
+the glow's rim). The sky's band edges and the pediment's slope are given
+as numbers, the sun, moon, clouds, birds, shafts, capitals, fracture,
+drum and block as letters; the script fills and writes.
 
 Rows 47-51 repeat row for row, and rows 52-55 (the shafts run straight
-down; the lowest drums of two columns are chipped, which parts 52 from
-51); row 46 ends on the same cell as the shafts' rows (the right shaft's
-lit edge), so row 47 starts from the same colours as 48-51. Rows above 7
-hold only stars and the moon's horn, so the first records stay light;
-column 80 is never drawn.
+down, each its own; the lowest drums of two columns are chipped, which
+parts 52 from 51); row 46 ends on the same cell as the shafts' rows (the
+right stump's lit edge), so row 47 starts from the same colours as 48-51.
+Rows above 7 hold only stars and the moon's horn, so the first records
+stay light; column 80 is never drawn.
 """
 
 from canvas import *
@@ -280,7 +284,7 @@ def pediment(cv):
             x = column - 1
             if 2 * row - 2 < face[x]:
                 continue
-            put(cv, row, column, "a" if column <= 11 else "b" if column <= 30 else "c")
+            put(cv, row, column, "a" if column <= 7 else "b" if column <= 17 else "c")
 
 
 # The entablature, columns 1 to 51, rows 33 to 38: the cornice lit along
