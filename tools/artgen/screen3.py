@@ -140,8 +140,7 @@ STREAKS = [(63, 55, 76), (64, 57, 74), (67, 59, 79), (70, 53, 72)]
 WISPS = [(19, 30, 43, BLUE), (20, 25, 49, BLUE), (17, 58, 65, BLUE), (18, 54, 71, BLUE), (21, 5, 14, BLUE),
          (22, 2, 7, BLUE), (16, 74, 78, BLUE),
          (40, 0, 9, MAGENTA), (41, 0, 17, MAGENTA), (43, 21, 30, MAGENTA), (38, 44, 55, MAGENTA),
-         (39, 40, 60, MAGENTA), (36, 62, 70, MAGENTA), (37, 60, 76, MAGENTA), (44, 8, 14, MAGENTA),
-         (58, 44, 50, LMAGENTA), (56, 48, 53, LMAGENTA)]
+         (39, 40, 60, MAGENTA), (36, 62, 70, MAGENTA), (37, 60, 76, MAGENTA), (44, 8, 14, MAGENTA)]
 
 # A young moon high over the sun, lit from below left (the sun's side), and the stars.
 MOON = (70, 10, ["W.......", "W.......", "WW......", "WW......", ".WW.....", ".WWW....", "..WWW...",
@@ -150,37 +149,33 @@ STARS = [(14, 8), (40, 9), (3, 17), (27, 13), (57, 11), (66, 19), (35, 19), (47,
          (22, 19), (31, 10)]
 
 
-# A soft rim along the glow's sides where they meet the plain magenta:
-# a cell of medium shade of light magenta on magenta beside the glow's
-# edge, then one of light shade (row by row outward from the sun, so it
-# follows the glow's outline; none where the glow meets the blue).
-RIM = (MEDIUM, LIGHT)
+# The glow's own soft edge: the plain magenta cells touching the glow
+# take dark shade of light magenta on magenta, the next ones out medium
+# shade, so the light fades into the magenta along the glow's outline
+# (only where the glow meets plain magenta: not the blue, the birds, the
+# dunes or the sun's streaks; and only below the blue cloud, where the
+# glow's sides run long: above it the glow is a thin lens and a ring
+# there would be specks).
+HALO = (DARK, MEDIUM)
 
-
-def rim(cv):
+def halo(cv, glow_cells):
     def plain(row, column):
-        return (row, column) not in cv.cells and cv.cell_pixels(row, column) == (MAGENTA, MAGENTA)
+        return (row, column) not in cv.cells and 49 <= column <= 79 and row >= 26 and \
+            cv.cell_pixels(row, column) == (MAGENTA, MAGENTA)
 
-    def lit(row, column):
-        cell = cv.cells.get((row, column))
-        return bool({LMAGENTA, YELLOW, WHITE} & set(cv.cell_pixels(row, column))) if cell is None \
-            else cell[1] == LMAGENTA
-
-    for row in range(19, 40):
-        if not lit(row, SUN_COLUMN):
-            continue
-        for step in (-1, 1):
-            column = SUN_COLUMN
-            while 50 < column < 79 and not plain(row, column + step) and \
-                    BLUE not in cv.cell_pixels(row, column + step) and BLACK not in cv.cell_pixels(row, column + step):
-                column += step
-            if not plain(row, column + step):
-                continue
-            for k, glyph in enumerate(RIM):
-                if plain(row, column + step * (k + 1)):
-                    cv.cell(row, column + step * (k + 1), glyph, LMAGENTA, MAGENTA)
-                else:
-                    break
+    lit = {c for c in glow_cells if LMAGENTA in cv.cell_pixels(*c)} | \
+        {c for c, cell in cv.cells.items() if cell[1] == LMAGENTA}
+    ring = lit
+    for glyph in HALO:
+        nxt = set()
+        for row, column in ring:
+            for dr, dc in ((0, 1), (0, -1)):
+                c = (row + dr, column + dc)
+                if plain(*c):
+                    nxt.add(c)
+        for c in nxt:
+            cv.cell(c[0], c[1], glyph, LMAGENTA, MAGENTA)
+        ring = nxt
 
 
 def sky(cv):
@@ -190,12 +185,14 @@ def sky(cv):
             colour = BLACK if y < eb else BLUE if y < em else MAGENTA if y < el else LMAGENTA
             cv.set(x, y, colour)
     glow_edges = []
+    glow_cells = set()
     for j, half in enumerate(GLOW):
         y = GLOW_TOP + j
         for x in range(79):
             d = abs(x + 0.5 - (SUN_COLUMN - 0.5))
             if d <= half - 0.5:
                 cv.set(x, y, LMAGENTA)
+                glow_cells.add((y // 2 + 1, x + 1))
             elif d <= half and y % 2 == 0 and GLOW[j + 1:j + 2] == [half]:
                 glow_edges.append((y // 2 + 1, x + 1, RIGHT if x < SUN_COLUMN else LEFT))
     for y, a, b, colour in WISPS:
@@ -221,19 +218,17 @@ def sky(cv):
             cv.set(x, y, MAGENTA)
     for x0, y0, art in BIRDS:
         stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
-    x0, y0, art = FAR_RUIN
-    stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
     # the dunes under the glow, black against it
     for x in range(48, 79):
         for y in range(through(DUNES, x), 112):
             cv.set(x, y, BLACK)
-    rim(cv)
+    halo(cv, glow_cells)
 
 
 
 # Two vultures wheeling over the ruin, black against the glow.
 BIRDS = [
-    (46, 53, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
+    (38, 50, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
               ".......#......."]),
     (70, 50, ["#.......#", ".##.#.##.", "...###..."]),
 ]
@@ -258,33 +253,34 @@ def rake_y(x):
 
 def pediment(cv):
     """Raking cornices lit along their top (white on the sun's side), their
-    brown face, and under them an unbroken line of shadow (two pixels, so
-    each pixel column's line touches the next one's; on the left it runs
-    down to the cell's foot). The tympanum is sunk: its face a darker
-    brown (shade of brown on black), darkest on the left away from the
-    sun, with a lit brown margin a cell deep under the white cornice."""
-    face = {}
+    brown face, and under them an unbroken band of shadow following the
+    slope pixel by pixel (three pixels on the shaded left, two on the
+    sunny right; on the left it runs down to the cell's foot so it
+    steps in clean half cells). The tympanum behind is plain brown,
+    darkening into black towards the eaves; a few yellow glints on the
+    sun's side of carved figures."""
     for x in range(FRONT_X0, FRONT_X1):
         top = round(rake_y(x))
         right = x + 0.5 > AXIS
-        shadow_end = top + 4
-        if not right and shadow_end % 2 == 0:
-            shadow_end += 1
+        shadow_end = top + (4 if right else 5)
+        if x < 5 or x > 45:
+            shadow_end += 1  # the eaves, deepest in shade
         for y in range(top, BASE_Y):
             e = y - top
             colour = (WHITE if right else YELLOW) if e == 0 else BROWN if e < 3 else \
                 BLACK if y <= shadow_end else BROWN
             cv.set(x, y, colour)
-        first = shadow_end + 1
-        if right:
-            first += 2 + (first % 2)  # the lit margin: to the foot of the next whole cell
-        face[x] = first
-    for row in range(26, 33):
-        for column in range(1, 51):
-            x = column - 1
-            if 2 * row - 2 < face[x]:
-                continue
-            put(cv, row, column, "a" if column <= 7 else "b" if column <= 17 else "c")
+    for row, column, text in TYMPANUM_GLINTS:
+        put(cv, row, column, text)
+
+
+# Carved figures, known by the light on their right sides: a standing god
+# under the ridge, a kneeling figure to his right, one seated on the
+# left, one reclining in the right-hand corner (row, first column, cells).
+TYMPANUM_GLINTS = [(28, 26, ">"), (29, 27, ">"), (30, 27, ">"), (31, 27, ">"), (32, 26, "B>"),
+                   (31, 32, ">"), (32, 33, "^>"),
+                   (30, 19, ">"), (31, 18, ">"), (32, 19, ">"),
+                   (32, 38, "^^>")]
 
 
 # The entablature, columns 1 to 51, rows 33 to 38: the cornice lit along
@@ -292,79 +288,80 @@ def pediment(cv):
 # the architrave lit along its top (37) over its shadow (38). The corner
 # at the right faces the sun.
 ENTABLATURE = {
-    33: "^" * 44 + '"""""""',
-    34: "=" * 50,
-    35: "B" * 49 + "Y ",
-    36: "B" * 49 + "Y ",
-    37: "^" * 45 + '"""""',
-    38: "=" * 49 + "- ",
+    33: "^" * 43 + '""""}',
+    34: "=" * 48,
+    35: "B" * 46 + ">",
+    36: "B" * 46 + ">",
+    37: "^" * 43 + '"""' + ">",
+    38: "=" * 46 + ">",
 }
-FRONT = [2, 12, 22, 32, 42]  # each shaft's first text column
-# Triglyphs, two rows of three cells, over each column and each bay; each
-# worn its own way at the top.
+FRONT = [2, 15, 28, 41]  # each shaft's first text column
+# Triglyphs, two rows of three cells, over each column and each bay (first
+# columns; bays and columns differ in width, so the spacing alternates).
+TRIGLYPHS = [4, 10, 17, 24, 30, 37, 43]
 TRIGLYPH = "]))"
 
 
-# Where the front breaks off: the stone ends in a stepped, jagged
-# fracture. The pediment's foot by pixel rows (last pixel column of stone,
-# that pixel the broken face lit by the sun); the entablature's rows as
-# cells (first column, cells: black crevices behind lit facets); the
-# cornice's last blocks are gone. The sky shows again beyond.
-FRACTURE_PX = {58: 44, 59: 44, 60: 43, 61: 44, 62: 44, 63: 45}
-FRACTURE_CELLS = {33: (45, "^^}"), 34: (45, " >"), 35: (47, "B B>"), 36: (46, "B )"), 37: (49, "^^}"),
-                  38: (49, "=(")}
+# The front's right end is a squared corner: the cornice's lip (rows
+# 33-34) one cell past the frieze and architrave, its end face lit white,
+# the black of its soffit under it; below, the bands end together at
+# column 47 on a lit edge. The pediment's foot is cut at the lip's line.
+CORNER_X = 47  # the last pixel column of stone in the pediment's foot
 
 
 def fracture(cv, sky_px):
-    for y, end in FRACTURE_PX.items():
-        for x in range(end + 1, FRONT_X1):
+    for y in range(54, 66):
+        for x in range(CORNER_X + 1, 52):
             cv.set(x, y, sky_px[y][x])
-        if cv.get(end, y) != sky_px[y][end]:
-            cv.set(end, y, WHITE)
-    for row, (column, text) in FRACTURE_CELLS.items():
-        for x in range(column + len(text) - 1, 52):
+        if y >= round(rake_y(CORNER_X)):
+            cv.set(CORNER_X, y, WHITE)
+    for row in range(35, 39):
+        for x in range(47, 52):
             for y in (2 * row - 2, 2 * row - 1):
                 cv.set(x, y, sky_px[y][x])
-        put(cv, row, column, text)
+    for row, text in ENTABLATURE.items():
+        put(cv, row, 1, text)
+    for s in TRIGLYPHS:
+        put(cv, 35, s, TRIGLYPH)
+        put(cv, 36, s, TRIGLYPH)
 
 
 def entablature(cv):
     for row, text in ENTABLATURE.items():
         put(cv, row, 1, text)
-    for s in FRONT:
-        for middle in (s + 3, s + 8):
-            if middle + 2 <= 50:
-                put(cv, 35, middle - 1, TRIGLYPH)
-                put(cv, 36, middle - 1, TRIGLYPH)
 
 
 # The shaft, lit from the right: its shade edge, brown, light and dark
 # shade of yellow, yellow, the highlight a cell in from the lit edge.
 SHAFT = "]B13YW("
-# Each column's capital: abacus (39, its corners chipped on two of them),
-# echinus (40), from the cell before the shaft; then the shaft's lowest
-# drum (52-55), broken at an edge on two of them.
+# Four columns (an even count: the ridge stands over the middle bay), each
+# its own: capital (abacus 39, echinus 40) from the cell before the shaft;
+# the shaft for rows 47-55; and its upper drums (rows 41-46), weathered
+# each its own way, row by row.
 COLUMNS_ART = {
-    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT, SHAFT],
-    12: ["v^^^^^^\"^", "=BB13YWY-", SHAFT, " ]13YW("],
-    # the highlight a cell further in
-    22: ["^^^^^^\"\"_", "=BB13WYY-", "]B13WY(", "]B13WY("],
-    # weathered: a darker streak down the lit side
-    32: ["^^^^^^^\"\"", "=BB13YWY-", "]B132W(", "]B132W "],
-    42: ["^^^^^^\"\"\"", "=BB13YWY-", SHAFT, SHAFT],
+    # the lit edge bitten away for two rows
+    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT,
+        [SHAFT, SHAFT, "]B13YW ", "]B13Y| ", SHAFT, SHAFT]],
+    # a crack down the shade side; the highlight a cell further in
+    15: ["v^^^^^^\"^", "=BB13WYY-", "]B13WY(",
+         ["]B13WY(", "]B]3WY(", "]B]3WY(", "]B13]Y(", "]B13WY(", "]B13WY("]],
+    # weathered: a darker streak down the lit side; the shade edge chipped
+    28: ["^^^^^^\"\"_", "=BB13YWY-", "]B132W(",
+         ["]B132W(", "]B132W(", "]B132W(", " B132W(", " [132W(", "]B132W("]],
+    # the corner column, broader in its shade; an upper drum set askew
+    41: ["^^^^^^\"\"\"", "=BB13YWY-", "]BB3YW(",
+         ["]B3YWY(", "]B3YWY(", "]B3YWY(", "=====~-", "]BB3YW(", "]BB3YW("]],
 }
 
 
 def colonnade(cv):
     for row in range(39, 56):
         put(cv, row, 1, " " * 51)  # the porch in its shade
-    for s, art in COLUMNS_ART.items():
-        put(cv, 39, s - 1, art[0])
-        put(cv, 40, s - 1, art[1])
-        for row in range(41, 52):
-            put(cv, row, s, art[2])
-        for row in range(52, 56):
-            put(cv, row, s, art[3])
+    for s, (abacus, echinus, shaft, upper) in COLUMNS_ART.items():
+        put(cv, 39, s - 1, abacus)
+        put(cv, 40, s - 1, echinus)
+        for row in range(41, 56):
+            put(cv, row, s, upper[row - 41] if row < 47 else shaft)
 
 
 # The ruin: two snapped shafts on the platform, each broken its own way
@@ -372,19 +369,20 @@ def colonnade(cv):
 # nearer the sun and brighter, with a V notch between two lit horns; the
 # right one a tone darker (no white), its break slanting up to the sun
 # with a black crack running down from it. Row 46 ends on the right
-# shaft's lit edge, as rows 47-55 do.
+# shaft's lit edge, as rows 47-55 do. The right one's lowest drum (52-55)
+# is less weathered than the drums over it.
 RUIN = [
-    (55, 43, [" _W  w ", "]BY_ W(", "]B3Y_W("], "]B3YYW("),
-    (66, 44, ["    _w ", "  _^ Y(", "]B1]3Y("], "]BB13Y("),
+    (55, 43, [" _W  w ", "]BY_ W(", "]B3Y_W("], "]B3YYW(", "]B3YYW("),
+    (66, 44, ["    _w ", "  _^ Y(", "]B1]3Y("], "]BB13Y(", "]B13YY("),
 ]
 
 
 def ruin(cv):
-    for s, top, art, shaft in RUIN:
+    for s, top, art, shaft, lowest in RUIN:
         for j, text in enumerate(art):
             put(cv, top + j, s, text)
         for row in range(top + len(art), 56):
-            put(cv, row, s, shaft)
+            put(cv, row, s, shaft if row < 52 else lowest)
 
 
 # --- the ground ---------------------------------------------------------------
@@ -399,8 +397,11 @@ def ruin(cv):
 # the top step is broken: a block gone at the right end with its lit
 # broken face, a crack stepping down through the three steps, and a
 # fragment lying in front of them.
-SHADOW_SPANS = [(1, 1), (8, 11), (18, 21), (28, 31), (38, 41), (51, 54), (62, 65)]
-TURNS = {56: (16, 41), 58: (12, 38), 60: (21, 46)}  # last column of medium, of dark shade
+SHADOW_SPANS = [(1, 1), (11, 14), (24, 27), (37, 40), (51, 54), (62, 65)]
+# last column of the shaded tread (its nose lit, ^), of medium, of dark shade
+TURNS = {56: (31, 34, 38), 58: (27, 30, 35), 60: (35, 39, 42)}
+# the joints between the treads' blocks, by hand
+JOINTS = {56: [9, 22, 36, 47, 59, 70], 58: [5, 17, 31, 44, 57, 68], 60: [12, 26, 40, 52, 65, 75]}
 CHIPS = {56: [5, 24, 25, 47, 58], 58: [9, 33, 52, 53, 71], 60: [3, 15, 16, 39, 61, 76]}
 GLINTS = {58: [68, 77], 60: [73]}
 # The crack (row, column, cell) and the broken end of the top step.
@@ -410,9 +411,9 @@ BREAK = {56: (73, "|" + "." * 6), 57: (73, "[" + "      ")}
 
 def steps(cv):
     for row in (56, 58, 60):
-        medium, dark = TURNS[row]
+        shaded, medium, dark = TURNS[row]
         for column in range(1, 80):
-            lit = "2" if column <= medium else "3" if column <= dark else "Y"
+            lit = "^" if column <= shaded else "2" if column <= medium else "3" if column <= dark else "Y"
             ch = lit
             if row == 56 and any(a <= column <= b for a, b in SHADOW_SPANS):
                 ch = "B"
@@ -420,8 +421,10 @@ def steps(cv):
                 ch = "<"
             elif row == 56 and lit == "Y" and any(column == b + 1 for a, b in SHADOW_SPANS):
                 ch = ">"
+            elif column in JOINTS[row]:
+                ch = ")" if lit == "Y" else "]"
             elif column in CHIPS[row]:
-                ch = "-" if lit == "Y" else "="
+                ch = "-"
             elif column in GLINTS.get(row, []):
                 ch = "W"
             put(cv, row, column, ch)
