@@ -143,8 +143,9 @@ WISPS = [(19, 30, 43, BLUE), (20, 25, 49, BLUE), (17, 58, 65, BLUE), (18, 54, 71
          (39, 40, 60, MAGENTA), (36, 62, 70, MAGENTA), (37, 60, 76, MAGENTA), (44, 8, 14, MAGENTA)]
 
 # A young moon high over the sun, lit from below left (the sun's side), and the stars.
-MOON = (70, 10, ["W.......", "W.......", "WW......", "WW......", ".WW.....", ".WWW....", "..WWW...",
-                 "...WWWW.", ".....WWW"])
+MOON = [(6, 71, LEFT), (7, 71, FULL), (7, 72, LEFT), (8, 71, RIGHT), (8, 72, FULL), (8, 73, FULL),
+        (8, 74, LEFT), (9, 73, RIGHT), (9, 74, FULL), (9, 75, FULL), (9, 76, LOWER), (9, 77, LOWER),
+        (9, 78, LOWER)]  # cells (row, column, glyph): the horns taper in half cells
 STARS = [(14, 8), (40, 9), (3, 17), (27, 13), (57, 11), (66, 19), (35, 19), (47, 15), (8, 12), (62, 16),
          (22, 19), (31, 10)]
 
@@ -205,7 +206,9 @@ def sky(cv):
     for x, y in STARS:
         if cv.get(x, y) == BLACK:  # only in the dark above the blue
             cv.set(x, y, WHITE if (x + y) % 3 else BLUE)
-    stamp(cv, *MOON)
+    for row, column, glyph in MOON:
+        top, bottom = cv.cell_pixels(row, column)
+        cv.cell(row, column, glyph, WHITE, top if glyph == LOWER else BLACK)
     for x0, y0, art in CLOUDS:
         stamp(cv, x0, y0, art)
     for row, half in SUN_HALF.items():
@@ -274,13 +277,15 @@ def pediment(cv):
         put(cv, row, column, text)
 
 
-# Carved figures, known by the light on their right sides: a standing god
-# under the ridge, a kneeling figure to his right, one seated on the
-# left, one reclining in the right-hand corner (row, first column, cells).
-TYMPANUM_GLINTS = [(28, 26, ">"), (29, 27, ">"), (30, 27, ">"), (31, 27, ">"), (32, 26, "B>"),
-                   (31, 32, ">"), (32, 33, "^>"),
-                   (30, 19, ">"), (31, 18, ">"), (32, 19, ">"),
-                   (32, 38, "^^>")]
+# Carved figures in low relief, the same brown as the ground they stand
+# out from: each known by the shadow on its left (a black half cell) and
+# the light on its right (a yellow half cell): a standing god under the
+# ridge, a kneeling figure to his right, one seated on the left, one
+# reclining in the right-hand corner (row, first column, cells).
+TYMPANUM_GLINTS = [(28, 26, "]>"), (29, 25, "]BB>"), (30, 25, "]B>"), (31, 25, "]B>"), (32, 24, "]BB>"),
+                   (30, 32, "]>"), (31, 31, "]BB>"), (32, 31, "]BBB>"),
+                   (31, 18, "]>"), (32, 17, "]BB>"),
+                   (32, 36, "]^^^>")]
 
 
 # The entablature, columns 1 to 51, rows 33 to 38: the cornice lit along
