@@ -1,32 +1,36 @@
 """Screen 3: a temple at sundown. The front stands on the left:
-pediment, entablature and five columns on three steps; at its right end
-it breaks off in a stepped fracture, lit facets over black crevices, the
-cornice's last blocks gone. Beyond, two snapped shafts stand on the
-platform, each broken its own way; the top step is broken under them (a
-block gone, a crack down the steps, a fragment in front); a drum and a
-block lie on the sand. The sun hangs low on the right in a round glow
-(its sides softened by a rim of shade) over black dunes with a lone far
-column on them; the dusk sky lies in clean bands (black, blue, magenta,
+pediment, entablature and four columns on three steps; at its right end
+it turns a square corner, the cornice's lip one cell past the frieze and
+architrave, all lit on the sun's side. Beyond, two snapped shafts stand
+on the platform, each broken its own way; the top step is broken under
+them (a block gone, a crack down the steps, a fragment in front); a drum
+and a block lie on the sand. The sun hangs low on the right in a round
+glow whose sides fade into the magenta through a band of shade, over
+black dunes; the dusk sky lies in clean bands (black, blue, magenta,
 light magenta near the sun) with cloud streaks lit from beneath, two
-vultures against the glow, a young moon lit from the sun's side and a few
-stars over them. One light: the low sun on the right. The stone is lit on
-its right, the treads brighten towards the sun, the columns throw their
-shadows left along the top tread.
+vultures against the dusk, a young moon lit from the sun's side and a
+few stars over them. One light: the low sun on the right. The stone is
+lit on its right, the treads brighten towards the sun, the columns throw
+their shadows left along the top tread.
 
 Two ramps only: stone, sun and sand in gold (black, brown, yellow, white),
 the sky in dusk (black, blue, magenta, light magenta). Flat areas of one
 colour with stepped half-block edges; shade cells only where a form turns
-or the light eases (the shafts' roundness, the treads, the sunk tympanum,
-the glow's rim). The sky's band edges and the pediment's slope are given
-as numbers, the sun, moon, clouds, birds, shafts, capitals, fracture,
-drum and block as letters; the script fills and writes.
+or the light eases (the shafts' roundness, a short hand-over on each
+tread, the glow's edge). Shade cells over black show a black seam in the
+9-dot cell, so no field of them on black: the tympanum is solid brown.
+The sky's band edges and the pediment's slope are given as numbers, the
+sun, moon, clouds, birds, shafts, capitals, corner, relief, drum and
+block as letters; the script fills and writes.
 
 Rows 47-51 repeat row for row, and rows 52-55 (the shafts run straight
-down, each its own; the lowest drums of two columns are chipped, which
-parts 52 from 51); row 46 ends on the same cell as the shafts' rows (the
-right stump's lit edge), so row 47 starts from the same colours as 48-51.
+down, each its own, weathered only in their upper drums, rows 41-46; the
+right stump's lowest drum differs from the one over it, which parts 52
+from 51); row 46 ends on the same cell as the shafts' rows (the right
+stump's lit edge), so row 47 starts from the same colours as 48-51.
 Rows above 7 hold only stars and the moon's horn, so the first records
-stay light; column 80 is never drawn.
+stay light; column 80 is never drawn. Yellow and white cannot share a
+cell with the light-magenta glow, so the disc's sides step in whole cells.
 """
 
 from canvas import *
@@ -199,6 +203,9 @@ def sky(cv):
     for y, a, b, colour in WISPS:
         for x in range(a, b + 1):
             cv.set(x, y, colour)
+        # thicker in the middle, so each tapers to its ends
+        for x in range(a + (b - a) // 4, b + 1 - (b - a) // 4):
+            cv.set(x, y + 1, colour)
     for row, column, glyph in glow_edges:
         top, bottom = cv.cell_pixels(row, column)
         if top == bottom and top < 8:
@@ -235,10 +242,6 @@ BIRDS = [
               ".......#......."]),
     (70, 50, ["#.......#", ".##.#.##.", "...###..."]),
 ]
-# A far column standing alone on the dunes, black against the glow, its
-# capital's slab on top; a fallen drum beside it.
-FAR_RUIN = (69, 58, ["...#####", "....###.", ".....##.", ".....##.", ".....##.", ".....##.", ".....##.",
-                     ".....##.", ".....##.", ".....##.", ".....##.", ".....##.", "###..##.", "###.####"])
 DUNES = [(48, 75), (53, 73), (58, 72), (63, 73), (68, 75), (72, 73), (76, 72), (79, 73)]
 
 
