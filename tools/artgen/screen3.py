@@ -154,35 +154,6 @@ STARS = [(14, 8), (40, 9), (3, 17), (27, 13), (57, 11), (66, 19), (35, 19), (47,
          (22, 19), (31, 10)]
 
 
-# The glow's own soft edge: the plain magenta cells touching the glow
-# take dark shade of light magenta on magenta, the next ones out medium
-# shade, so the light fades into the magenta along the glow's outline
-# (only where the glow meets plain magenta: not the blue, the birds, the
-# dunes or the sun's streaks; and only below the blue cloud, where the
-# glow's sides run long: above it the glow is a thin lens and a ring
-# there would be specks).
-HALO = (DARK, MEDIUM)
-
-def halo(cv, glow_cells):
-    def plain(row, column):
-        return (row, column) not in cv.cells and 49 <= column <= 79 and row >= 26 and \
-            cv.cell_pixels(row, column) == (MAGENTA, MAGENTA)
-
-    lit = {c for c in glow_cells if LMAGENTA in cv.cell_pixels(*c)} | \
-        {c for c, cell in cv.cells.items() if cell[1] == LMAGENTA}
-    ring = lit
-    for glyph in HALO:
-        nxt = set()
-        for row, column in ring:
-            for dr, dc in ((0, 1), (0, -1)):
-                c = (row + dr, column + dc)
-                if plain(*c):
-                    nxt.add(c)
-        for c in nxt:
-            cv.cell(c[0], c[1], glyph, LMAGENTA, MAGENTA)
-        ring = nxt
-
-
 def sky(cv):
     for x in range(79):
         eb, em, el = through(EDGE_BLUE, x), through(EDGE_MAGENTA, x), through(EDGE_LIGHT, x)
@@ -228,11 +199,12 @@ def sky(cv):
             cv.set(x, y, MAGENTA)
     for x0, y0, art in BIRDS:
         stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
-    # the dunes under the glow, black against it
+    # far hills under the glow: a magenta ridge, a nearer blue one, then
+    # the black of the plain the tag stands in (from row 40)
     for x in range(48, 79):
-        for y in range(through(DUNES, x), 112):
-            cv.set(x, y, BLACK)
-    halo(cv, glow_cells)
+        far, near = through(FAR_HILL, x), through(NEAR_HILL, x)
+        for y in range(far, 112):
+            cv.set(x, y, MAGENTA if y < near else BLUE if y < 78 else BLACK)
 
 
 
@@ -242,7 +214,8 @@ BIRDS = [
               ".......#......."]),
     (70, 50, ["#.......#", ".##.#.##.", "...###..."]),
 ]
-DUNES = [(48, 75), (53, 73), (58, 72), (63, 73), (68, 75), (72, 73), (76, 72), (79, 73)]
+FAR_HILL = [(48, 74), (51, 73), (55, 71), (58, 72), (62, 73), (67, 74), (71, 73), (74, 72), (76, 71), (79, 72)]
+NEAR_HILL = [(48, 76), (53, 75), (57, 76), (61, 77), (66, 76), (70, 75), (74, 76), (79, 77)]
 
 
 
@@ -276,19 +249,8 @@ def pediment(cv):
             colour = (WHITE if right else YELLOW) if e == 0 else BROWN if e < 3 else \
                 BLACK if y <= shadow_end else BROWN
             cv.set(x, y, colour)
-    for row, column, text in TYMPANUM_GLINTS:
-        put(cv, row, column, text)
 
 
-# Carved figures in low relief, the same brown as the ground they stand
-# out from: each known by the shadow on its left (a black half cell) and
-# the light on its right (a yellow half cell): a standing god under the
-# ridge, a kneeling figure to his right, one seated on the left, one
-# reclining in the right-hand corner (row, first column, cells).
-TYMPANUM_GLINTS = [(28, 26, "]>"), (29, 25, "]BB>"), (30, 25, "]B>"), (31, 25, "]B>"), (32, 24, "]BB>"),
-                   (30, 32, "]>"), (31, 31, "]BB>"), (32, 31, "]BBB>"),
-                   (31, 18, "]>"), (32, 17, "]BB>"),
-                   (32, 36, "]^^^>")]
 
 
 # The entablature, columns 1 to 51, rows 33 to 38: the cornice lit along
@@ -341,24 +303,24 @@ def entablature(cv):
 
 # The shaft, lit from the right: its shade edge, brown, light and dark
 # shade of yellow, yellow, the highlight a cell in from the lit edge.
-SHAFT = "]B13YW("
+SHAFT = "]B13YY|"
 # Four columns (an even count: the ridge stands over the middle bay), each
 # its own: capital (abacus 39, echinus 40) from the cell before the shaft;
 # the shaft for rows 47-55; and its upper drums (rows 41-46), weathered
 # each its own way, row by row.
 COLUMNS_ART = {
     # the lit edge bitten away for two rows
-    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT,
-        [SHAFT, SHAFT, "]B13YW ", "]B13Y| ", SHAFT, SHAFT]],
+    2: ["^^^^^^^\"^", "=BB13YYY-", SHAFT,
+        [SHAFT, SHAFT, "]B13YY ", "]B13Y| ", SHAFT, SHAFT]],
     # a crack down the shade side; the highlight a cell further in
-    15: ["v^^^^^^\"^", "=BB13WYY-", "]B13WY(",
-         ["]B13WY(", "]B]3WY(", "]B]3WY(", "]B13]Y(", "]B13WY(", "]B13WY("]],
+    15: ["v^^^^^^\"^", "=BB13YYY-", "]B13YY|",
+         ["]B13YY|", "]B]3YY|", "]B]3YY|", "]B13]Y|", "]B13YY|", "]B13YY|"]],
     # weathered: a darker streak down the lit side; the shade edge chipped
-    28: ["^^^^^^\"\"_", "=BB13YWY-", "]B132W(",
-         ["]B132W(", "]B132W(", "]B132W(", " B132W(", " [132W(", "]B132W("]],
+    28: ["^^^^^^\"\"_", "=BB13YYY-", "]B132Y|",
+         ["]B132Y|", "]B132Y|", "]B132Y|", " B132Y|", " [132Y|", "]B132Y|"]],
     # the corner column, broader in its shade; an upper drum set askew
-    41: ["^^^^^^\"\"\"", "=BB13YWY-", "]BB3YW(",
-         ["]B3YWY(", "]B3YWY(", "]B3YWY(", "=====~-", "]BB3YW(", "]BB3YW("]],
+    41: ["^^^^^^\"\"\"", "=BB13YYY-", "]BB3YY|",
+         ["]B3YYY|", "]B3YYY|", "]B3YYY|", "=====~-", "]BB3YY|", "]BB3YY|"]],
 }
 
 
@@ -380,7 +342,7 @@ def colonnade(cv):
 # shaft's lit edge, as rows 47-55 do. The right one's lowest drum (52-55)
 # is less weathered than the drums over it.
 RUIN = [
-    (55, 43, [" _W  w ", "]BY_ W(", "]B3Y_W("], "]B3YYW(", "]B3YYW("),
+    (55, 43, [" _W  w ", "]BY_ W(", "]B3Y_W("], "]B3YYY|", "]B3YYY|"),
     (66, 44, ["    _w ", "  _^ Y(", "]B1]3Y("], "]BB13Y(", "]B13YY("),
 ]
 
@@ -405,7 +367,14 @@ def ruin(cv):
 # the top step is broken: a block gone at the right end with its lit
 # broken face, a crack stepping down through the three steps, and a
 # fragment lying in front of them.
-SHADOW_SPANS = [(1, 1), (11, 14), (24, 27), (37, 40), (51, 54), (62, 65)]
+# Each column's shadow (shaft's first column: cells reaching in under it
+# and out to the left on the top tread); on each lower tread it lies
+# further left, so the shadows run down the steps slanting away from the
+# sun. Each its own length and slant.
+CAST = {2: (1, 1), 15: (1, 4), 28: (0, 5), 41: (1, 4), 55: (0, 4), 66: (1, 3)}
+STEP_SHIFT = {2: 3, 15: 3, 28: 2, 41: 3, 55: 2, 66: 3}
+# the top course sunk between and beside the broken shafts
+SAG = [(48, 51), (63, 65)]
 # last column of the shaded tread (its nose lit, ^), of medium, of dark shade
 TURNS = {56: (31, 34, 38), 58: (27, 30, 35), 60: (35, 39, 42)}
 # the joints between the treads' blocks, by hand
@@ -417,18 +386,29 @@ CRACK = [(56, 63, "("), (57, 63, " "), (58, 64, "("), (59, 64, " "), (60, 64, ")
 BREAK = {56: (73, "|" + "." * 6), 57: (73, "[" + "      ")}
 
 
+def cast(row, column):
+    """Medium shade of brown on black where a column's shadow falls
+    (None elsewhere); light shade at its soft far end."""
+    for s, (near, far) in CAST.items():
+        shift = (row - 56) // 2 * STEP_SHIFT[s]
+        a, b = s - far - shift, s + near - shift
+        if a <= column <= b:
+            return "a" if column == a else "b"
+    return None
+
+
 def steps(cv):
     for row in (56, 58, 60):
-        shaded, medium, dark = TURNS[row]
+        shaded = TURNS[row][0]
         for column in range(1, 80):
-            lit = "^" if column <= shaded else "2" if column <= medium else "3" if column <= dark else "Y"
+            lit = "^" if column <= shaded else "Y"
             ch = lit
-            if row == 56 and any(a <= column <= b for a, b in SHADOW_SPANS):
-                ch = "B"
-            elif row == 56 and lit == "Y" and any(column == a - 1 for a, b in SHADOW_SPANS):
-                ch = "<"
-            elif row == 56 and lit == "Y" and any(column == b + 1 for a, b in SHADOW_SPANS):
-                ch = ">"
+            shadow = cast(row, column)
+            sag = row == 56 and any(a <= column <= b for a, b in SAG)
+            if shadow:
+                ch = "." if sag else shadow
+            elif sag:
+                ch = "_"
             elif column in JOINTS[row]:
                 ch = ")" if lit == "Y" else "]"
             elif column in CHIPS[row]:
@@ -447,7 +427,16 @@ def steps(cv):
 # (pixel row, first and last pixel column).
 # (pixel row of the crest, first and last pixel column; the ends droop a
 # pixel)
-RIPPLES = [(124, 2, 13), (127, 32, 44), (130, 36, 47), (124, 45, 53), (127, 74, 78), (130, 1, 6)]
+# Loose stones on the sand, each lit on its top and right, a black rim
+# and its shadow to the left (first pixel column, first pixel row, map).
+STONES = [
+    (3, 124, ["...kkkk..", "..kBBYYk.", "kkBBBBYYk", "kkkkkkkk."]),
+    (11, 129, ["..kkk.", "kkBBYk", "kkkkk."]),
+    (34, 126, ["..kkk.", "kkBYYk", "kkkkk."]),
+    (41, 123, ["....kkkkk..", "...kBBBYYk.", "kkkBBBBBYYk", "kkkkBBBBBYk", ".kkkkkkkkk."]),
+    (49, 128, ["..kkkk.", "kkBBYYk", "kkkkkk."]),
+    (76, 127, ["..kk", "kkBY", "kkkk"]),
+]
 
 
 def sand(cv):
@@ -456,10 +445,8 @@ def sand(cv):
             cv.set(x, y, BROWN)
     for x in range(79):
         cv.set(x, 122, BLACK)  # the last riser's foot in its own shade
-    for y, a, b in RIPPLES:
-        for x in range(a, b + 1):
-            droop = 1 if x - a < 3 or b - x < 3 else 0
-            cv.set(x, y + droop, YELLOW)
+    for x0, y0, art in STONES:
+        stamp(cv, x0, y0, art)
 
 
 # A drum of a fallen column lying on the sand: its side lit along the top,
