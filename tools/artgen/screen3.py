@@ -5,8 +5,7 @@ architrave, all lit on the sun's side. Beyond, two snapped shafts stand
 on the platform, each broken its own way; the top step is broken under
 them (a block gone, a crack down the steps, a fragment in front); a drum
 and a block lie on the sand. The sun hangs low on the right in a round
-glow whose sides fade into the magenta through a band of shade, over
-black dunes; the dusk sky lies in clean bands (black, blue, magenta,
+glow, sinking behind far hills (a magenta ridge, a nearer blue one); the dusk sky lies in clean bands (black, blue, magenta,
 light magenta near the sun) with cloud streaks lit from beneath, two
 vultures against the dusk, a young moon lit from the sun's side and a
 few stars over them. One light: the low sun on the right. The stone is
@@ -236,8 +235,8 @@ def pediment(cv):
     slope pixel by pixel (three pixels on the shaded left, two on the
     sunny right; on the left it runs down to the cell's foot so it
     steps in clean half cells). The tympanum behind is plain brown,
-    darkening into black towards the eaves; a few yellow glints on the
-    sun's side of carved figures."""
+    darkening into black towards the eaves; no relief (at this height
+    carved figures read as specks)."""
     for x in range(FRONT_X0, FRONT_X1):
         top = round(rake_y(x))
         right = x + 0.5 > AXIS
@@ -359,10 +358,10 @@ def ruin(cv):
 
 # Three steps, each a tread (56, 58, 60) over a brown riser with the
 # black line of shade under the nose (57, 59, 61). The treads carry the
-# light: full yellow under the sun on the right, easing to dark then
-# medium shade of yellow on brown towards the left, each step turning at
-# its own place; white glints only at the right. The sun throws each
-# column's shadow left along the top tread. Noses chipped by hand (a
+# light: full yellow under the sun on the right, the nose alone lit over
+# a brown tread towards the left, each step turning at its own place;
+# white glints only at the right. The sun throws each column's shadow
+# left, slanting down the steps. Noses chipped by hand (a
 # notch: the tread's lower half gone into the shade line). Under the ruin
 # the top step is broken: a block gone at the right end with its lit
 # broken face, a crack stepping down through the three steps, and a
@@ -423,10 +422,6 @@ def steps(cv):
         put(cv, row, column, ch)
 
 
-# The sand: brown, with a few long ripples lit on their sunward side
-# (pixel row, first and last pixel column).
-# (pixel row of the crest, first and last pixel column; the ends droop a
-# pixel)
 # Loose stones on the sand, each lit on its top and right, a black rim
 # and its shadow to the left (first pixel column, first pixel row, map).
 STONES = [
