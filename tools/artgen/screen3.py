@@ -1,28 +1,35 @@
-"""Screen 3: a temple at sundown. The front stands whole on the left:
-pediment, entablature and five columns on three steps. To its right the
-colonnade fell: two snapped shafts stand on the platform; a drum of a
-column and a block lie on the sand below. The sun hangs low on the right
-in a round glow over black dunes with a far ruin on them; the dusk sky lies
-in clean bands (black, blue, magenta, light magenta near the sun) with
-four cloud streaks lit from beneath, two vultures against the glow, a
-young moon and a few stars over them. One light: the low sun on the right.
-The stone is lit on its right, the columns throw their shadows left along
-the top tread.
+"""Screen 3: a temple at sundown. The front stands on the left:
+pediment, entablature and four columns on three steps; at its right end
+it turns a square corner, the cornice's lip one cell past the frieze and
+architrave, all lit on the sun's side. Beyond, two snapped shafts stand
+on the platform, each broken its own way; the top step is broken under
+them (a block gone, a crack down the steps, a fragment in front); a drum
+and a block lie on the sand. The sun hangs low on the right in a round
+glow, sinking behind far hills (a magenta ridge, a nearer blue one); the dusk sky lies in clean bands (black, blue, magenta,
+light magenta near the sun) with cloud streaks lit from beneath, two
+vultures against the dusk, a young moon lit from the sun's side and a
+few stars over them. One light: the low sun on the right. The stone is
+lit on its right, the treads brighten towards the sun, the columns throw
+their shadows left along the top tread.
 
 Two ramps only: stone, sun and sand in gold (black, brown, yellow, white),
 the sky in dusk (black, blue, magenta, light magenta). Flat areas of one
 colour with stepped half-block edges; shade cells only where a form turns
-(the shafts' roundness, the tympanum warming towards the sun). The sky's
-band edges and the pediment's slope are given as numbers, the sun, moon,
-clouds, birds, shafts, capitals, drum and block as letters; the script
-fills and writes.
+or the light eases (the shafts' roundness, a short hand-over on each
+tread, the glow's edge). Shade cells over black show a black seam in the
+9-dot cell, so no field of them on black: the tympanum is solid brown.
+The sky's band edges and the pediment's slope are given as numbers, the
+sun, moon, clouds, birds, shafts, capitals, corner, relief, drum and
+block as letters; the script fills and writes.
 
 Rows 47-51 repeat row for row, and rows 52-55 (the shafts run straight
-down; the lowest drums of two columns are chipped, which parts 52 from
-51); row 46 ends on the same cell as the shafts' rows (the right shaft's
-lit edge), so row 47 starts from the same colours as 48-51. Rows above 7
-hold only stars and the moon's horn, so the first records stay light;
-column 80 is never drawn.
+down, each its own, weathered only in their upper drums, rows 41-46; the
+right stump's lowest drum differs from the one over it, which parts 52
+from 51); row 46 ends on the same cell as the shafts' rows (the right
+stump's lit edge), so row 47 starts from the same colours as 48-51.
+Rows above 7 hold only stars and the moon's horn, so the first records
+stay light; column 80 is never drawn. Yellow and white cannot share a
+cell with the light-magenta glow, so the disc's sides step in whole cells.
 """
 
 from canvas import *
@@ -48,6 +55,7 @@ LEGEND = {
     "]": (RIGHT, BROWN, BLACK), "[": (LEFT, BROWN, BLACK),
     "}": (RIGHT, WHITE, BROWN), "{": (LEFT, WHITE, BROWN),
     "|": (LEFT, WHITE, BLACK),
+    "a": (LIGHT, BROWN, BLACK), "b": (MEDIUM, BROWN, BLACK), "c": (DARK, BROWN, BLACK),
 }
 
 
@@ -135,12 +143,12 @@ STREAKS = [(63, 55, 76), (64, 57, 74), (67, 59, 79), (70, 53, 72)]
 WISPS = [(19, 30, 43, BLUE), (20, 25, 49, BLUE), (17, 58, 65, BLUE), (18, 54, 71, BLUE), (21, 5, 14, BLUE),
          (22, 2, 7, BLUE), (16, 74, 78, BLUE),
          (40, 0, 9, MAGENTA), (41, 0, 17, MAGENTA), (43, 21, 30, MAGENTA), (38, 44, 55, MAGENTA),
-         (39, 40, 60, MAGENTA), (36, 62, 70, MAGENTA), (37, 60, 76, MAGENTA), (44, 8, 14, MAGENTA),
-         (58, 44, 50, LMAGENTA), (56, 48, 53, LMAGENTA)]
+         (39, 40, 60, MAGENTA), (36, 62, 70, MAGENTA), (37, 60, 76, MAGENTA), (44, 8, 14, MAGENTA)]
 
-# A young moon high over the sun, lit from below right, and the stars.
-MOON = (70, 10, [".....W.", "......W", "......W", "......W", ".....WW", ".....WW", "....WWW", "..WWWW.",
-                 ".WWWW..", "..WW..."])
+# A young moon high over the sun, lit from below left (the sun's side), and the stars.
+MOON = [(6, 71, LEFT), (7, 71, FULL), (7, 72, LEFT), (8, 71, RIGHT), (8, 72, FULL), (8, 73, FULL),
+        (8, 74, LEFT), (9, 73, RIGHT), (9, 74, FULL), (9, 75, FULL), (9, 76, LOWER), (9, 77, LOWER),
+        (9, 78, LOWER)]  # cells (row, column, glyph): the horns taper in half cells
 STARS = [(14, 8), (40, 9), (3, 17), (27, 13), (57, 11), (66, 19), (35, 19), (47, 15), (8, 12), (62, 16),
          (22, 19), (31, 10)]
 
@@ -152,17 +160,22 @@ def sky(cv):
             colour = BLACK if y < eb else BLUE if y < em else MAGENTA if y < el else LMAGENTA
             cv.set(x, y, colour)
     glow_edges = []
+    glow_cells = set()
     for j, half in enumerate(GLOW):
         y = GLOW_TOP + j
         for x in range(79):
             d = abs(x + 0.5 - (SUN_COLUMN - 0.5))
             if d <= half - 0.5:
                 cv.set(x, y, LMAGENTA)
+                glow_cells.add((y // 2 + 1, x + 1))
             elif d <= half and y % 2 == 0 and GLOW[j + 1:j + 2] == [half]:
                 glow_edges.append((y // 2 + 1, x + 1, RIGHT if x < SUN_COLUMN else LEFT))
     for y, a, b, colour in WISPS:
         for x in range(a, b + 1):
             cv.set(x, y, colour)
+        # thicker in the middle, so each tapers to its ends
+        for x in range(a + (b - a) // 4, b + 1 - (b - a) // 4):
+            cv.set(x, y + 1, colour)
     for row, column, glyph in glow_edges:
         top, bottom = cv.cell_pixels(row, column)
         if top == bottom and top < 8:
@@ -170,7 +183,9 @@ def sky(cv):
     for x, y in STARS:
         if cv.get(x, y) == BLACK:  # only in the dark above the blue
             cv.set(x, y, WHITE if (x + y) % 3 else BLUE)
-    stamp(cv, *MOON)
+    for row, column, glyph in MOON:
+        top, bottom = cv.cell_pixels(row, column)
+        cv.cell(row, column, glyph, WHITE, top if glyph == LOWER else BLACK)
     for x0, y0, art in CLOUDS:
         stamp(cv, x0, y0, art)
     for row, half in SUN_HALF.items():
@@ -183,26 +198,23 @@ def sky(cv):
             cv.set(x, y, MAGENTA)
     for x0, y0, art in BIRDS:
         stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
-    x0, y0, art = FAR_RUIN
-    stamp(cv, x0, y0, [line.replace("#", "k") for line in art])
-    # the dunes under the glow, black against it
+    # far hills under the glow: a magenta ridge, a nearer blue one, then
+    # the black of the plain the tag stands in (from row 40)
     for x in range(48, 79):
-        for y in range(through(DUNES, x), 112):
-            cv.set(x, y, BLACK)
+        far, near = through(FAR_HILL, x), through(NEAR_HILL, x)
+        for y in range(far, 112):
+            cv.set(x, y, MAGENTA if y < near else BLUE if y < 78 else BLACK)
 
 
 
 # Two vultures wheeling over the ruin, black against the glow.
 BIRDS = [
-    (46, 53, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
+    (38, 50, ["#.#.........#.#", ".###.......###.", "..####.#.####..", "....#######....", "......###......",
               ".......#......."]),
     (70, 50, ["#.......#", ".##.#.##.", "...###..."]),
 ]
-# A far ruin on the dunes, black against the glow: two columns, the
-# lintel broken off over the shorter one.
-FAR_RUIN = (71, 64, ["#####..", ".#.....", ".#.....", ".#...#.", ".#...#.", ".#...#.", ".#...#.",
-                     "##..###"])
-DUNES = [(48, 75), (53, 73), (58, 72), (63, 73), (68, 75), (72, 73), (76, 72), (79, 73)]
+FAR_HILL = [(48, 74), (51, 73), (55, 71), (58, 72), (62, 73), (67, 74), (71, 73), (74, 72), (76, 71), (79, 72)]
+NEAR_HILL = [(48, 76), (53, 75), (57, 76), (61, 77), (66, 76), (70, 75), (74, 76), (79, 77)]
 
 
 
@@ -219,27 +231,25 @@ def rake_y(x):
 
 def pediment(cv):
     """Raking cornices lit along their top (white on the sun's side), their
-    brown face, a black line of shadow under them, and the tympanum set
-    back in brown, warming towards the right."""
+    brown face, and under them an unbroken band of shadow following the
+    slope pixel by pixel (three pixels on the shaded left, two on the
+    sunny right; on the left it runs down to the cell's foot so it
+    steps in clean half cells). The tympanum behind is plain brown,
+    darkening into black towards the eaves; no relief (at this height
+    carved figures read as specks)."""
     for x in range(FRONT_X0, FRONT_X1):
         top = round(rake_y(x))
         right = x + 0.5 > AXIS
+        shadow_end = top + (4 if right else 5)
+        if x < 5 or x > 45:
+            shadow_end += 1  # the eaves, deepest in shade
         for y in range(top, BASE_Y):
             e = y - top
-            colour = (WHITE if right else YELLOW) if e == 0 else BLACK if e == 3 else BROWN
+            colour = (WHITE if right else YELLOW) if e == 0 else BROWN if e < 3 else \
+                BLACK if y <= shadow_end else BROWN
             cv.set(x, y, colour)
-    # The tympanum's warmth: light shade, then medium, towards the sun,
-    # only in cells the field fills whole.
-    for row in range(26, 33):
-        for column in range(1, 51):
-            x = column - 1
-            y0 = 2 * row - 2
-            if y0 < round(rake_y(x)) + 4:
-                continue
-            if column >= 44:
-                put(cv, row, column, "2")
-            elif column >= 37:
-                put(cv, row, column, "1")
+
+
 
 
 # The entablature, columns 1 to 51, rows 33 to 38: the cornice lit along
@@ -247,102 +257,181 @@ def pediment(cv):
 # the architrave lit along its top (37) over its shadow (38). The corner
 # at the right faces the sun.
 ENTABLATURE = {
-    33: "^" * 44 + '"""""""',
-    34: "=" * 50,
-    35: "B" * 49 + "Y ",
-    36: "B" * 49 + "Y ",
-    37: "^" * 45 + '"""""',
-    38: "=" * 49 + "- ",
+    33: "^" * 43 + '""""}',
+    34: "=" * 48,
+    35: "B" * 46 + ">",
+    36: "B" * 46 + ">",
+    37: "^" * 43 + '"""' + ">",
+    38: "=" * 46 + ">",
 }
-FRONT = [2, 12, 22, 32, 42]  # each shaft's first text column
-# Triglyphs, two rows of three cells, over each column and each bay; each
-# worn its own way at the top.
+FRONT = [2, 15, 28, 41]  # each shaft's first text column
+# Triglyphs, two rows of three cells, over each column and each bay (first
+# columns; bays and columns differ in width, so the spacing alternates).
+TRIGLYPHS = [4, 10, 17, 24, 30, 37, 43]
 TRIGLYPH = "]))"
+
+
+# The front's right end is a squared corner: the cornice's lip (rows
+# 33-34) one cell past the frieze and architrave, its end face lit white,
+# the black of its soffit under it; below, the bands end together at
+# column 47 on a lit edge. The pediment's foot is cut at the lip's line.
+CORNER_X = 47  # the last pixel column of stone in the pediment's foot
+
+
+def fracture(cv, sky_px):
+    for y in range(54, 66):
+        for x in range(CORNER_X + 1, 52):
+            cv.set(x, y, sky_px[y][x])
+        if y >= round(rake_y(CORNER_X)):
+            cv.set(CORNER_X, y, WHITE)
+    for row in range(35, 39):
+        for x in range(47, 52):
+            for y in (2 * row - 2, 2 * row - 1):
+                cv.set(x, y, sky_px[y][x])
+    for row, text in ENTABLATURE.items():
+        put(cv, row, 1, text)
+    for s in TRIGLYPHS:
+        put(cv, 35, s, TRIGLYPH)
+        put(cv, 36, s, TRIGLYPH)
 
 
 def entablature(cv):
     for row, text in ENTABLATURE.items():
         put(cv, row, 1, text)
-    for s in FRONT:
-        for middle in (s + 3, s + 8):
-            if middle + 2 <= 50:
-                put(cv, 35, middle - 1, TRIGLYPH)
-                put(cv, 36, middle - 1, TRIGLYPH)
 
 
 # The shaft, lit from the right: its shade edge, brown, light and dark
 # shade of yellow, yellow, the highlight a cell in from the lit edge.
-SHAFT = "]B13YW("
-# Each column's capital: abacus (39, its corners chipped on two of them),
-# echinus (40), from the cell before the shaft; then the shaft's lowest
-# drum (52-55), broken at an edge on two of them.
+SHAFT = "]B13YY|"
+# Four columns (an even count: the ridge stands over the middle bay), each
+# its own: capital (abacus 39, echinus 40) from the cell before the shaft;
+# the shaft for rows 47-55; and its upper drums (rows 41-46), weathered
+# each its own way, row by row.
 COLUMNS_ART = {
-    2: ["^^^^^^^\"^", "=BB13YWY-", SHAFT],
-    12: ["v^^^^^^\"^", "=BB13YWY-", " ]13YW("],
-    22: ["^^^^^^\"\"_", "=BB13YWY-", SHAFT],
-    32: ["^^^^^^^\"\"", "=BB13YWY-", "]B13YW "],
-    42: ["^^^^^^\"\"\"", "=BB13YWY-", SHAFT],
+    # the lit edge bitten away for two rows
+    2: ["^^^^^^^\"^", "=BB13YYY-", SHAFT,
+        [SHAFT, SHAFT, "]B13YY ", "]B13Y| ", SHAFT, SHAFT]],
+    # a crack down the shade side; the highlight a cell further in
+    15: ["v^^^^^^\"^", "=BB13YYY-", "]B13YY|",
+         ["]B13YY|", "]B]3YY|", "]B]3YY|", "]B13]Y|", "]B13YY|", "]B13YY|"]],
+    # weathered: a darker streak down the lit side; the shade edge chipped
+    28: ["^^^^^^\"\"_", "=BB13YYY-", "]B132Y|",
+         ["]B132Y|", "]B132Y|", "]B132Y|", " B132Y|", " [132Y|", "]B132Y|"]],
+    # the corner column, broader in its shade; an upper drum set askew
+    41: ["^^^^^^\"\"\"", "=BB13YYY-", "]BB3YY|",
+         ["]B3YYY|", "]B3YYY|", "]B3YYY|", "=====~-", "]BB3YY|", "]BB3YY|"]],
 }
 
 
 def colonnade(cv):
     for row in range(39, 56):
         put(cv, row, 1, " " * 51)  # the porch in its shade
-    for s, art in COLUMNS_ART.items():
-        put(cv, 39, s - 1, art[0])
-        put(cv, 40, s - 1, art[1])
-        for row in range(41, 52):
-            put(cv, row, s, SHAFT)
-        for row in range(52, 56):
-            put(cv, row, s, art[2])
+    for s, (abacus, echinus, shaft, upper) in COLUMNS_ART.items():
+        put(cv, 39, s - 1, abacus)
+        put(cv, 40, s - 1, echinus)
+        for row in range(41, 56):
+            put(cv, row, s, upper[row - 41] if row < 47 else shaft)
 
 
-# The ruin: two snapped shafts on the platform, their breaks lit where
-# they face up: (first column, rows of the break from the top).
+# The ruin: two snapped shafts on the platform, each broken its own way
+# (first column, rows of the break from the top, its shaft): the left one,
+# nearer the sun and brighter, with a V notch between two lit horns; the
+# right one a tone darker (no white), its break slanting up to the sun
+# with a black crack running down from it. Row 46 ends on the right
+# shaft's lit edge, as rows 47-55 do. The right one's lowest drum (52-55)
+# is less weathered than the drums over it.
 RUIN = [
-    (55, 43, ["   _wW ", " ^^3YW("]),
-    (66, 45, ["  _3_  ", " ^13YW("]),
+    (55, 43, [" _W  w ", "]BY_ W(", "]B3Y_W("], "]B3YYY|", "]B3YYY|"),
+    (66, 44, ["    _w ", "  _^ Y(", "]B1]3Y("], "]BB13Y(", "]B13YY("),
 ]
 
 
 def ruin(cv):
-    for s, top, art in RUIN:
+    for s, top, art, shaft, lowest in RUIN:
         for j, text in enumerate(art):
             put(cv, top + j, s, text)
         for row in range(top + len(art), 56):
-            put(cv, row, s, SHAFT)
+            put(cv, row, s, shaft if row < 52 else lowest)
 
 
 # --- the ground ---------------------------------------------------------------
 
-# Three steps, each a lit tread (56, 58, 60) over a brown riser with the
-# black line of shade under the nose (57, 59, 61). The sun, low on the
-# right, throws each column's shadow left along the top tread only: the
-# shadows' first and last columns; their ends are half cells.
-SHADOW_SPANS = [(1, 1), (8, 11), (18, 21), (28, 31), (38, 41), (51, 54), (62, 65)]
+# Three steps, each a tread (56, 58, 60) over a brown riser with the
+# black line of shade under the nose (57, 59, 61). The treads carry the
+# light: full yellow under the sun on the right, the nose alone lit over
+# a brown tread towards the left, each step turning at its own place;
+# white glints only at the right. The sun throws each column's shadow
+# left, slanting down the steps. Noses chipped by hand (a
+# notch: the tread's lower half gone into the shade line). Under the ruin
+# the top step is broken: a block gone at the right end with its lit
+# broken face, a crack stepping down through the three steps, and a
+# fragment lying in front of them.
+# Each column's shadow (shaft's first column: cells reaching in under it
+# and out to the left on the top tread); on each lower tread it lies
+# further left, so the shadows run down the steps slanting away from the
+# sun. Each its own length and slant.
+CAST = {2: (1, 1), 15: (1, 4), 28: (0, 5), 41: (1, 4), 55: (0, 4), 66: (1, 3)}
+STEP_SHIFT = {2: 3, 15: 3, 28: 2, 41: 3, 55: 2, 66: 3}
+# the top course sunk between and beside the broken shafts
+SAG = [(48, 51), (63, 65)]
+# last column of the shaded tread (its nose lit, ^), of medium, of dark shade
+TURNS = {56: (31, 34, 38), 58: (27, 30, 35), 60: (35, 39, 42)}
+# the joints between the treads' blocks, by hand
+JOINTS = {56: [9, 22, 36, 47, 59, 70], 58: [5, 17, 31, 44, 57, 68], 60: [12, 26, 40, 52, 65, 75]}
+CHIPS = {56: [5, 24, 25, 47, 58], 58: [9, 33, 52, 53, 71], 60: [3, 15, 16, 39, 61, 76]}
+GLINTS = {58: [68, 77], 60: [73]}
+# The crack (row, column, cell) and the broken end of the top step.
+CRACK = [(56, 63, "("), (57, 63, " "), (58, 64, "("), (59, 64, " "), (60, 64, ")"), (61, 64, " ")]
+BREAK = {56: (73, "|" + "." * 6), 57: (73, "[" + "      ")}
+
+
+def cast(row, column):
+    """Medium shade of brown on black where a column's shadow falls
+    (None elsewhere); light shade at its soft far end."""
+    for s, (near, far) in CAST.items():
+        shift = (row - 56) // 2 * STEP_SHIFT[s]
+        a, b = s - far - shift, s + near - shift
+        if a <= column <= b:
+            return "a" if column == a else "b"
+    return None
 
 
 def steps(cv):
     for row in (56, 58, 60):
+        shaded = TURNS[row][0]
         for column in range(1, 80):
-            shade = row == 56 and any(a <= column <= b for a, b in SHADOW_SPANS)
-            if shade:
-                ch = "B"
-            elif row == 56 and any(column == a - 1 for a, b in SHADOW_SPANS):
-                ch = "<"
-            elif row == 56 and any(column == b + 1 for a, b in SHADOW_SPANS):
-                ch = ">"
-            else:
-                ch = "Y"
+            lit = "^" if column <= shaded else "Y"
+            ch = lit
+            shadow = cast(row, column)
+            sag = row == 56 and any(a <= column <= b for a, b in SAG)
+            if shadow:
+                ch = "." if sag else shadow
+            elif sag:
+                ch = "_"
+            elif column in JOINTS[row]:
+                ch = ")" if lit == "Y" else "]"
+            elif column in CHIPS[row]:
+                ch = "-"
+            elif column in GLINTS.get(row, []):
+                ch = "W"
             put(cv, row, column, ch)
             put(cv, row + 1, column, ".")
+    for row, (column, text) in BREAK.items():
+        put(cv, row, column, text)
+    for row, column, ch in CRACK:
+        put(cv, row, column, ch)
 
 
-# The sand: brown, with a few long ripples lit on their sunward side
-# (pixel row, first and last pixel column).
-# (pixel row of the crest, first and last pixel column; the ends droop a
-# pixel)
-RIPPLES = [(124, 2, 13), (127, 32, 44), (130, 36, 47), (124, 45, 53), (127, 74, 78), (130, 1, 6)]
+# Loose stones on the sand, each lit on its top and right, a black rim
+# and its shadow to the left (first pixel column, first pixel row, map).
+STONES = [
+    (3, 124, ["...kkkk..", "..kBBYYk.", "kkBBBBYYk", "kkkkkkkk."]),
+    (11, 129, ["..kkk.", "kkBBYk", "kkkkk."]),
+    (34, 126, ["..kkk.", "kkBYYk", "kkkkk."]),
+    (41, 123, ["....kkkkk..", "...kBBBYYk.", "kkkBBBBBYYk", "kkkkBBBBBYk", ".kkkkkkkkk."]),
+    (49, 128, ["..kkkk.", "kkBBYYk", "kkkkkk."]),
+    (76, 127, ["..kk", "kkBY", "kkkk"]),
+]
 
 
 def sand(cv):
@@ -351,10 +440,8 @@ def sand(cv):
             cv.set(x, y, BROWN)
     for x in range(79):
         cv.set(x, 122, BLACK)  # the last riser's foot in its own shade
-    for y, a, b in RIPPLES:
-        for x in range(a, b + 1):
-            droop = 1 if x - a < 3 or b - x < 3 else 0
-            cv.set(x, y + droop, YELLOW)
+    for x0, y0, art in STONES:
+        stamp(cv, x0, y0, art)
 
 
 # A drum of a fallen column lying on the sand: its side lit along the top,
@@ -364,10 +451,10 @@ DRUM = (58, 124, [
     "...kkkkkkkkkk...",
     "..kYYYYYYYYYkWk.",
     ".kYYYYYYYYYkWWWk",
-    ".kBBBBBBBBBkWkWk",
     ".kBBBBBBBBBkWWWk",
-    ".kBBBBBBBBBkWWWk",
-    "..kkkkkkkkkkWWk.",
+    ".kBBBBBBBBBkYWWk",
+    ".kBBBBBBBBBkYWWk",
+    "..kkkkkkkkkkYWk.",
     "....kkkkkkkkkk..",
 ])
 DRUM_SHADOW = [(130, 53, 60), (131, 50, 62)]
@@ -388,12 +475,19 @@ BLOCK = (20, 123, [
 BLOCK_SHADOW = [(128, 16, 21), (129, 13, 21), (130, 10, 21), (131, 8, 20)]
 
 
+# A fragment of the broken step lying in front of the steps: its top lit,
+# its broken end white to the sun, its shadow left.
+FRAGMENT = (74, 121, [".kkkk", "kYYYW", "kBBYW", "kBBBk", ".kkk."])
+FRAGMENT_SHADOW = [(124, 71, 74), (125, 69, 74)]
+
+
 def fallen_drum(cv):
-    for y, a, b in DRUM_SHADOW + BLOCK_SHADOW:
+    for y, a, b in DRUM_SHADOW + BLOCK_SHADOW + FRAGMENT_SHADOW:
         for x in range(a, b + 1):
             cv.set(x, y, BLACK)
     stamp(cv, *DRUM)
     stamp(cv, *BLOCK)
+    stamp(cv, *FRAGMENT)
 
 
 def caption(cv):
@@ -404,8 +498,10 @@ def main():
     cv = Canvas(ROWS, seed=3)
     cv.layered = True
     sky(cv)
+    sky_px = [line[:] for line in cv.px]
     pediment(cv)
     entablature(cv)
+    fracture(cv, sky_px)
     colonnade(cv)
     ruin(cv)
     steps(cv)
