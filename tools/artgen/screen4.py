@@ -50,21 +50,21 @@ SKULL = [
     ".............................................................................",  # 28
     ".............................................................................",  # 29
     "......................................................................k......",  # 30
-    "..................................kkkkkkkkkk.........................kgk.....",  # 31
-    "......k........................kkkgwwwgggdddkkk......................kgdk....",  # 32
-    ".....kwk.....................kkggwwwwwggggdddddkk....................kgdk....",  # 33
-    "....kwwgk..................kkggwwwwwwwgggggddddddkk..................kggdk...",  # 34
-    "....kwgdk.................kgggwwwwwwwwggggggdddddddk.................kggdk...",  # 35
-    "...kwwgdk................kgggwwwwwwwwggggggggdddddddk.................kggdk..",  # 36
-    "...kwwggdk...............kgggwwwwwwwwggggggggddddddddk................kggdk..",  # 37
-    "..kwwggddk..............kgggwwwwwwwwwgggggggggdddddddgk...............kwgdk..",  # 38
-    "..kwwgggdk.............kggggwwwwwwwwggggggggggdddddddgkk.............kwggdk..",  # 39
-    "..kwggggdk............kkkgggwwwwwwwwgggggggggggdddddddgkk...........kwwgddk..",  # 40
+    ".......k..........................kkkkkkkkkk.........................kgk.....",  # 31
+    "......kwk......................kkkgwwwgggdddkkk......................kgdk....",  # 32
+    "......kwk....................kkggwwwwwggggdddddkk....................kgdk....",  # 33
+    ".....kwgk..................kkggwwwwwwwgggggddddddkk..................kggdk...",  # 34
+    ".....kwgk.................kgggwwwwwwwwggggggdddddddk.................kggdk...",  # 35
+    "....kwgdk................kgggwwwwwwwwggggggggdddddddk.................kggdk..",  # 36
+    "....kwgdk................kgggwwwwwwwwggggggggddddddddk................kggdk..",  # 37
+    "...kwwgdk...............kgggwwwwwwwwwgggggggggdddddddgk...............kwgdk..",  # 38
+    "...kwggdk..............kggggwwwwwwwwggggggggggdddddddgkk.............kwggdk..",  # 39
+    "..kwwgggdk............kkkgggwwwwwwwwgggggggggggdddddddgkk...........kwwgddk..",  # 40
     "..kwwggggdk.........kkwwwkggwwwwwwwggggggggggggddddddkkkk..........kwwggddk..",  # 41
     "...kwgggggdkk...kkkkgwwwwkgggwwwwwgggggggggggggdddddkggggkkk..kkkkkwgggddk...",  # 42
     "...kgggggdgwgkkkggwwwwwwwwkggwwwwggggggggggggggddddkggggggdgkkggwwgggggdk....",  # 43
-    "....kggdggwwwdwwwwdwwwwwwwkdggwwgggggggggggggggddddkgggggggdggggdgggggdk.....",  # 44
-    "....kgdggggwdwwwwdwwwwwwwwkgdgggggggggggggggggdddddkgggggggdggggdgggddkkk....",  # 45
+    "....kggdggwwwwwwwwwwwwwwwwkdggwwgggggggggggggggddddkgggggggdggggdgggggdk.....",  # 44
+    "....kgdggggwwwwwwwwwwwwwwwkgdgggggggggggggggggdddddkgggggggdggggdgggddkkk....",  # 45
     "....kdggggggdggwwdwwwwwgggkgdgggggggggggggggggddddkgggggggggdggggdgddkkk.....",  # 46
     ".....kgggggdgggggdggggggggkggdgggggggggggggggdddddkgggggggggdggggkgdkkk......",  # 47
     ".....kdddggdggggdggggggggggkgdgggggggggggggggdddddkgggggggggdgdddkgkk........",  # 48
