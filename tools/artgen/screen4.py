@@ -157,8 +157,9 @@ SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 1
 # Drips running down from the lower lobes, drawn cell by cell from their
 # first row: F a full cell, L / R the left / right half of it, W two full
 # cells (it and the next), V the top half, U the top halves of it and the
-# next. Each is its own width and swells where it ends.
-DRIPS = [(20, 44, "FFRRFWU"), (55, 45, "WFLLLFFV"), (23, 45, "FLFV"), (58, 42, "FRFV")]
+# next, O a bead (a full cell, the near halves of the cells beside it)
+# over V. Each is its own width and ends in a rounded bead.
+DRIPS = [(20, 44, "FFRRFOV"), (55, 45, "WFLLLFOV"), (23, 45, "FLOV"), (58, 42, "FROV")]
 # Droplets flung past the spikes, solid red, one to three half-block pixels:
 # (column, pixel row, size); larger near the splash, in line with a spike.
 DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
@@ -246,7 +247,10 @@ def splash(cv):
         for row, code in enumerate(cells, first):
             for c in ((column, column + 1) if code in "WU" else (column,)):
                 cv.cells.pop((row, c), None)
-                if code in "FW":
+                if code == "O":
+                    cv.cell(row, c - 1, RIGHT, RED)
+                    cv.cell(row, c + 1, LEFT, RED)
+                if code in "FWO":
                     cv.set(c - 1, 2 * row - 2, RED)
                     cv.set(c - 1, 2 * row - 1, RED)
                 elif code in "VU":
