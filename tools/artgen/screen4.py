@@ -161,10 +161,11 @@ SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 1
 # over V. Each is its own width and ends in a rounded bead.
 DRIPS = [(20, 44, "FFRRFOV"), (55, 45, "WFLLLFOV"), (23, 45, "FLOV"), (58, 42, "FROV")]
 # Droplets flung past the spikes, solid red, one to three half-block pixels:
-# (column, pixel row, size); larger near the splash, in line with a spike.
-DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
-            (31, 12, 2), (33, 9, 1), (50, 13, 2), (53, 10, 1), (60, 19, 3), (64, 16, 1),
-            (67, 30, 2), (70, 28, 1), (66, 58, 2), (69, 61, 1), (62, 78, 1)]
+# (column, pixel row, size); gathered in line with a few spikes, falling
+# in size away from the splash.
+DROPLETS = [(10, 48, 3), (8, 47, 2), (5, 45, 1), (19, 28, 2), (17, 25, 1), (16, 21, 1),
+            (31, 17, 1), (46, 16, 1), (58, 22, 3), (60, 19, 2), (62, 16, 1), (70, 37, 2),
+            (73, 35, 1), (71, 70, 2), (74, 71, 1), (9, 75, 2), (6, 77, 1), (62, 78, 1)]
 # Embers over the splash, in the rows that scroll away first.
 EMBERS = [(6, 41, LOWER, RED), (7, 35, LOWER, RED), (8, 53, UPPER, LRED), (9, 30, LOWER, RED), (10, 49, UPPER, RED)]
 
