@@ -71,8 +71,8 @@ SKULL = [
     "......kkddgdggggdggggggggggkggdgggggggggggggddddddkdddggggddkgddkkkk.........",  # 49
     "........kddgkdggdgggggggggkgggdgggggggggggggddddddkddddddddkgdddkkk..........",  # 50
     ".........kkkkdddgkggggggggkggggdggggggggggggdddddddkdddddddkgdkkkk...........",  # 51
-    "............kkddgkddddddddkwwwwwwwwwgggggggggggggggkddddddkgdkkk.............",  # 52
-    "..............kkkgkdddddddkwwwwwwwwwwggggggggggggggkddddddkkkkk..............",  # 53
+    "............kkddgkddddddddkgwwwwwwgggggggggggggggggkddddddkgdkkk.............",  # 52
+    "..............kkkgkdddddddkwwwwwwwwggggggggggggggggkddddddkkkkk..............",  # 53
     "................kkkddddddkgggggggggggggggggdddddddddkddddkkkk................",  # 54
     "..................kkkkkkkgddgkkkgggdgggdgdddddddkkkdkkkkkkk..................",  # 55
     ".....................kkkkwgdkkkkdddggggdddddddkkkkkdddkkk....................",  # 56
