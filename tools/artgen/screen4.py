@@ -50,29 +50,29 @@ SKULL = [
     ".............................................................................",  # 28
     ".............................................................................",  # 29
     "......................................................................k......",  # 30
-    "..................................kkkkkkkkkk.........................kgk.....",  # 31
-    "......k........................kkkgwwwgggdddkkk......................kgdk....",  # 32
-    ".....kwk.....................kkggwwwwwggggdddddkk....................kgdk....",  # 33
-    "....kwwgk..................kkggwwwwwwwgggggddddddkk..................kggdk...",  # 34
-    "....kwgdk.................kgggwwwwwwwwggggggdddddddk.................kggdk...",  # 35
-    "...kwwgdk................kgggwwwwwwwwggggggggdddddddk.................kggdk..",  # 36
-    "...kwwggdk...............kgggwwwwwwwwggggggggddddddddk................kggdk..",  # 37
-    "..kwwggddk..............kgggwwwwwwwwwgggggggggdddddddgk...............kwgdk..",  # 38
-    "..kwwgggdk.............kggggwwwwwwwwggggggggggdddddddgkk.............kwggdk..",  # 39
-    "..kwggggdk............kkkgggwwwwwwwwgggggggggggdddddddgkk...........kwwgddk..",  # 40
+    ".......k..........................kkkkkkkkkk.........................kgk.....",  # 31
+    "......kwk......................kkkgwwwgggdddkkk......................kgdk....",  # 32
+    "......kwk....................kkggwwwwwggggdddddkk....................kgdk....",  # 33
+    ".....kwgk..................kkggwwwwwwwgggggddddddkk..................kggdk...",  # 34
+    ".....kwgk.................kgggwwwwwwwwggggggdddddddk.................kggdk...",  # 35
+    "....kwgdk................kgggwwwwwwwwggggggggdddddddk.................kggdk..",  # 36
+    "....kwgdk................kgggwwwwwwwwggggggggddddddddk................kggdk..",  # 37
+    "...kwwgdk...............kgggwwwwwwwwwgggggggggdddddddgk...............kwgdk..",  # 38
+    "...kwggdk..............kggggwwwwwwwwggggggggggdddddddgkk.............kwggdk..",  # 39
+    "..kwwgggdk............kkkgggwwwwwwwwgggggggggggdddddddgkk...........kwwgddk..",  # 40
     "..kwwggggdk.........kkwwwkggwwwwwwwggggggggggggddddddkkkk..........kwwggddk..",  # 41
     "...kwgggggdkk...kkkkgwwwwkgggwwwwwgggggggggggggdddddkggggkkk..kkkkkwgggddk...",  # 42
     "...kgggggdgwgkkkggwwwwwwwwkggwwwwggggggggggggggddddkggggggdgkkggwwgggggdk....",  # 43
-    "....kggdggwwwdwwwwdwwwwwwwkdggwwgggggggggggggggddddkgggggggdggggdgggggdk.....",  # 44
-    "....kgdggggwdwwwwdwwwwwwwwkgdgggggggggggggggggdddddkgggggggdggggdgggddkkk....",  # 45
+    "....kggdggwwwwwwwwwwwwwwwwkdggwwgggggggggggggggddddkgggggggdggggdgggggdk.....",  # 44
+    "....kgdggggwwwwwwwwwwwwwwwkgdgggggggggggggggggdddddkgggggggdggggdgggddkkk....",  # 45
     "....kdggggggdggwwdwwwwwgggkgdgggggggggggggggggddddkgggggggggdggggdgddkkk.....",  # 46
     ".....kgggggdgggggdggggggggkggdgggggggggggggggdddddkgggggggggdggggkgdkkk......",  # 47
     ".....kdddggdggggdggggggggggkgdgggggggggggggggdddddkgggggggggdgdddkgkk........",  # 48
     "......kkddgdggggdggggggggggkggdgggggggggggggddddddkdddggggddkgddkkkk.........",  # 49
     "........kddgkdggdgggggggggkgggdgggggggggggggddddddkddddddddkgdddkkk..........",  # 50
     ".........kkkkdddgkggggggggkggggdggggggggggggdddddddkdddddddkgdkkkk...........",  # 51
-    "............kkddgkddddddddkwwwwwwwwwgggggggggggggggkddddddkgdkkk.............",  # 52
-    "..............kkkgkdddddddkwwwwwwwwwwggggggggggggggkddddddkkkkk..............",  # 53
+    "............kkddgkddddddddkgwwwwwwgggggggggggggggggkddddddkgdkkk.............",  # 52
+    "..............kkkgkdddddddkwwwwwwwwggggggggggggggggkddddddkkkkk..............",  # 53
     "................kkkddddddkgggggggggggggggggdddddddddkddddkkkk................",  # 54
     "..................kkkkkkkgddgkkkgggdgggdgdddddddkkkdkkkkkkk..................",  # 55
     ".....................kkkkwgdkkkkdddggggdddddddkkkkkdddkkk....................",  # 56
@@ -99,30 +99,30 @@ SKULL = [
     "...........................kgggggggdkkkdkkkgdddddddk.........................",  # 77
     "...........................kggggggggdkkdkkdddddddddk.........................",  # 78
     "...........................kggggggggggggdddddddddddk.........................",  # 79
-    "...........................kggggggggggkkkkkkddddddddk.........................",  # 80
-    "...........................kwggggggkkkwwdggdkkdddkddk........................",  # 81
-    "...........................kwgkgkkkwwdwwdggdgdkkdkddk........................",  # 82
-    "...........................kwgkkggdwwdwwdggdgdgdkkddk........................",  # 83
-    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 84
-    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 85
-    "...........................kwgkdggdwwdwwdggdgdgddkddk........................",  # 86
-    "...........................kwgkkggdwwdwwdggdgdgkkkddk........................",  # 87
-    "...........................kwgkkggkwwdwwdggkgdkkkkddk........................",  # 88
-    "...........................kwgkkkkkwwkwwkggkgkkkkkddk........................",  # 89
-    "...........................kwgkkkkkkwkkkkkkkkkkkkkddk........................",  # 90
-    "...........................kwgkkkkkkkkkkkkkkkkkkkkddk........................",  # 91
-    "...........................kwgkkkggdwwdggdggdgdkkkddk........................",  # 92
-    "..........................kwggkgdggdwwdggdggdgddkkdddk.......................",  # 93
-    "..........................kwggkgdggdwwdggkggdgddkkdddk.......................",  # 94
-    "..........................kwggkkkkkkkkkkkkkkkkkkkkdddk.......................",  # 95
-    "...........................kwwgggggggggggggggdddddddk........................",  # 96
-    "............................kwgggggggggggggggddddddk.........................",  # 97
-    "..............................kwgggggggggggggdddddk..........................",  # 98
-    "..............................kwgggwwwwgggddddddddk..........................",  # 99
-    "...............................kwggwwwwwggdddddddk...........................",  # 100
-    "................................kwggwwwgggddddddk............................",  # 101
-    ".................................kggggggggdddddk.............................",  # 102
-    ".................................kggggdddddddddk.............................",  # 103
+    "...........................kwgggggggggkkkkkkgggdddddk.........................",  # 80
+    "...........................kwggggggdddddddddddgdddddk........................",  # 81
+    "............................kwgggggwwwwwwkggggdddddk.........................",  # 82
+    "............................kwgggggwwwwwwkggggdddddk.........................",  # 83
+    "............................kwddkggwwwwwwkggggdddddk.........................",  # 84
+    "............................kwddkggwwwwwwkggggkddddk.........................",  # 85
+    ".............................kddkggwwwwwwkggggkdddk..........................",  # 86
+    ".............................kddkggwwwwwwkggggddddk..........................",  # 87
+    ".............................kwggggwwwwwwkgggdddddk..........................",  # 88
+    ".............................kwgddkwwwwwkkkkkdddddk..........................",  # 89
+    "..............................kwddkggkkkkkkggkdddk...........................",  # 90
+    "..............................kwddkggkwwgggggkdddk...........................",  # 91
+    "..............................kwddkggwwwgggggddddk...........................",  # 92
+    "..............................kwgggggwwwggggdddddk...........................",  # 93
+    "...............................kwggggwwwgggdddddk............................",  # 94
+    "...............................kwggggggggggdddddk............................",  # 95
+    "................................kwggggggggdddddk.............................",  # 96
+    "................................kwggggggggdddddk.............................",  # 97
+    ".................................kwggggggdddddk..............................",  # 98
+    ".................................kwgwwwwgdddddk..............................",  # 99
+    "..................................kwwwwwwddddk...............................",  # 100
+    "...................................kwwwwddddk................................",  # 101
+    "....................................kwgddddk.................................",  # 102
+    ".....................................kddddk..................................",  # 103
 ]
 
 # Pixel rows 104-113 (text rows 53-57): the block under the skull, three
@@ -157,13 +157,15 @@ SPIKES = [(8, 9, 3), (24, 5, 4), (152, 6, 3), (166, 11, 3), (178, 4, 5), (196, 1
 # Drips running down from the lower lobes, drawn cell by cell from their
 # first row: F a full cell, L / R the left / right half of it, W two full
 # cells (it and the next), V the top half, U the top halves of it and the
-# next. Each is its own width and swells where it ends.
-DRIPS = [(20, 44, "FFRRFWU"), (55, 45, "WFLLLFFV"), (23, 45, "FLFV"), (58, 42, "FRFV")]
+# next, O a bead (a full cell, the near halves of the cells beside it)
+# over V. Each is its own width and ends in a rounded bead.
+DRIPS = [(20, 44, "FFRRFOV"), (55, 45, "WFLLLFOV"), (23, 45, "FLOV"), (58, 42, "FROV")]
 # Droplets flung past the spikes, solid red, one to three half-block pixels:
-# (column, pixel row, size); larger near the splash, in line with a spike.
-DROPLETS = [(11, 47, 3), (8, 44, 1), (14, 26, 2), (12, 22, 1), (25, 18, 2), (22, 14, 1),
-            (31, 12, 2), (33, 9, 1), (50, 13, 2), (53, 10, 1), (60, 19, 3), (64, 16, 1),
-            (67, 30, 2), (70, 28, 1), (66, 58, 2), (69, 61, 1), (62, 78, 1)]
+# (column, pixel row, size); gathered in line with a few spikes, falling
+# in size away from the splash.
+DROPLETS = [(10, 48, 3), (8, 47, 2), (5, 45, 1), (19, 28, 2), (17, 25, 1), (16, 21, 1),
+            (31, 17, 1), (46, 16, 1), (58, 22, 3), (60, 19, 2), (62, 16, 1), (70, 37, 2),
+            (73, 35, 1), (71, 70, 2), (74, 71, 1), (9, 75, 2), (6, 77, 1), (62, 78, 1)]
 # Embers over the splash, in the rows that scroll away first.
 EMBERS = [(6, 41, LOWER, RED), (7, 35, LOWER, RED), (8, 53, UPPER, LRED), (9, 30, LOWER, RED), (10, 49, UPPER, RED)]
 
@@ -246,7 +248,10 @@ def splash(cv):
         for row, code in enumerate(cells, first):
             for c in ((column, column + 1) if code in "WU" else (column,)):
                 cv.cells.pop((row, c), None)
-                if code in "FW":
+                if code == "O":
+                    cv.cell(row, c - 1, RIGHT, RED)
+                    cv.cell(row, c + 1, LEFT, RED)
+                if code in "FWO":
                     cv.set(c - 1, 2 * row - 2, RED)
                     cv.set(c - 1, 2 * row - 1, RED)
                 elif code in "VU":
@@ -274,9 +279,8 @@ def put_map(cv, rows, y0):
 # The gaps between the teeth are half a column: each tooth's last column is
 # its body's tone on the left half and black on the right (column, first
 # row, last row, tone).
-TOOTH_GAPS = [(32, 43, 43, "g"), (35, 43, 44, "g"), (38, 42, 44, "w"), (41, 42, 44, "w"), (44, 42, 44, "g"),
-              (46, 42, 44, "g"), (48, 43, 43, "d"), (36, 47, 47, "g"), (39, 47, 47, "w"), (42, 47, 47, "g"),
-              (45, 47, 47, "g"), (47, 47, 47, "d")]
+TOOTH_GAPS = [(35, 43, 44, "g"), (38, 42, 45, "w"), (44, 43, 44, "g"), (37, 46, 47, "g"), (40, 47, 47, "w"),
+              (43, 47, 47, "g")]
 
 def round_heart(cv, rows, columns):
     """Where the light red heart's edge steps a whole column from one row
