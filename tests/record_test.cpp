@@ -308,34 +308,13 @@ TEST_F(Recording, ProgressLineOnATerminal) {
     EXPECT_NE(narrowText.find("wide.cast: "), std::string::npos) << narrowText;
 }
 
-// Ended by a signal while it records, the program leaves no partial file.
-TEST_F(Recording, InterruptedRecordingLeavesNoFile) {
-    const std::string place = directory + "/interrupted";
-    mkdir(place.c_str(), 0755);
-    const pid_t child = fork();
-    if (child == 0) {
-        const std::string path = place + "/show.webm";
-        execl(PRESENTATION_BINARY, PRESENTATION_BINARY, "--record", path.c_str(), "--scale", "4",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Until the file being written appears, then the break signal.
-    for (int tries = 0; tries < 500 && filesIn(place).empty(); ++tries) usleep(10000);
-    ASSERT_EQ(filesIn(place).size(), 1u);
-    kill(child, SIGINT);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
-    EXPECT_TRUE(filesIn(place).empty()) << filesIn(place)[0];
-}
-
-// Every ending signal, not only the break signals, removes the file being
-// written; a signal that is not a break signal ends the program as it would have.
+// Every ending signal, the break signals (exit 255) and the others, removes
+// the file being written; a signal that is not a break signal ends the
+// program as it would have.
 TEST_F(Recording, EveryEndingSignalRemovesTheUnfinishedFile) {
     const std::string place = directory + "/signalled";
     mkdir(place.c_str(), 0755);
-    for (const int signalNumber : {SIGUSR1, SIGALRM, SIGTERM}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGUSR1, SIGALRM}) {
         SCOPED_TRACE(signalNumber);
         const pid_t child = fork();
         if (child == 0) {
@@ -350,7 +329,8 @@ TEST_F(Recording, EveryEndingSignalRemovesTheUnfinishedFile) {
         kill(child, signalNumber);
         int status = 0;
         waitpid(child, &status, 0);
-        if (signalNumber == SIGTERM) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
+        const bool breakSignal = signalNumber == SIGINT || signalNumber == SIGTERM;
+        if (breakSignal) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
         else EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
         EXPECT_TRUE(filesIn(place).empty()) << filesIn(place)[0];
     }
