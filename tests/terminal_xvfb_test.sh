@@ -32,7 +32,9 @@ done
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 term_pid=
-trap 'kill $xvfb 2>/dev/null; [ -n "$term_pid" ] && kill $term_pid 2>/dev/null' EXIT
+# Xvfb is waited for, as in the window's test: one still going down could
+# remove the socket of the next test's server on the same display number.
+trap '[ -n "$term_pid" ] && kill $term_pid 2>/dev/null; kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "skipped: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
 DISPLAY=:$(cat "$work/display")
